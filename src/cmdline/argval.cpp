@@ -1,0 +1,131 @@
+// Argument values: whole-text conversion to 32-bit numbers, and the decimal reader behind the
+// float conversion.
+#include "os/zros.h"
+#include "zrapputil.h"
+
+#include <cstdint>
+
+namespace {
+
+bool usedWholeText(const char *text, const char *end) {
+  return end != nullptr && end != text && *end == '\0';
+}
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+
+double scaleUp(double value, uint32_t exponent) {
+  for (; exponent > kLargestExactPower; exponent -= kLargestExactPower)
+    value *= kPowersOfTen[kLargestExactPower];
+  return value * kPowersOfTen[exponent];
+}
+
+double scaleDown(double value, uint32_t exponent) {
+  for (; exponent > kLargestExactPower; exponent -= kLargestExactPower)
+    value /= kPowersOfTen[kLargestExactPower];
+  return value / kPowersOfTen[exponent];
+}
+
+bool isDigit(char byte) {
+  return static_cast<unsigned char>(byte - '0') < 10;
+}
+
+// Digits are gathered in 64 bits; once nineteen significant ones are held, further digits only
+// count as a power of ten, which keeps texts of any length within the precision of a double.
+struct Digits {
+  uint64_t value = 0;
+  uint32_t count = 0;   // digits read
+  uint32_t dropped = 0; // digits read but not held in value
+
+  void add(char byte) {
+    ++count;
+    if (value < UINT64_MAX / 10 - 1)
+      value = value * 10 + static_cast<uint64_t>(byte - '0');
+    else
+      ++dropped;
+  }
+};
+
+double readDecimal(const char *text, char **end) {
+  const char *p = text;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+')
+    ++p;
+  Digits whole;
+  for (; isDigit(*p); ++p)
+    whole.add(*p);
+  if (*p != '.') {
+    if (whole.count == 0)
+      return 0.0;
+    *end = const_cast<char *>(p);
+    double magnitude = scaleUp(static_cast<double>(whole.value), whole.dropped);
+    return negative ? -magnitude : magnitude;
+  }
+  Digits fraction;
+  for (++p; isDigit(*p); ++p)
+    fraction.add(*p);
+  if (whole.count + fraction.count == 0)
+    return 0.0;
+  *end = const_cast<char *>(p);
+
+  double magnitude;
+  if (whole.value <= UINT32_MAX && whole.dropped == 0 && fraction.count <= 9) {
+    // Within 32-bit accumulators the result is defined by this exact sequence of roundings:
+    // the quotient of numerator and denominator first, then its sum with the integer part.
+    uint32_t denominator = 1;
+    for (uint32_t i = 0; i < fraction.count; ++i)
+      denominator *= 10;
+    magnitude = static_cast<double>(static_cast<uint32_t>(fraction.value)) / denominator +
+                static_cast<double>(static_cast<uint32_t>(whole.value));
+  } else {
+    double wholePart = scaleUp(static_cast<double>(whole.value), whole.dropped);
+    double fractionPart =
+        scaleDown(static_cast<double>(fraction.value), fraction.count - fraction.dropped);
+    magnitude = wholePart + fractionPart;
+  }
+  return negative ? -magnitude : magnitude;
+}
+
+} // namespace
+
+extern "C" {
+
+ZRAU_API double ZrAuStrtod(const char *text, char **end) noexcept {
+  char *ignored;
+  if (end == nullptr)
+    end = &ignored;
+  *end = const_cast<char *>(text);
+  return text == nullptr ? 0.0 : readDecimal(text, end);
+}
+
+ZRAU_API ZrError ZrAuGetArgValU32(const char *text, uint32_t *result, uint32_t) noexcept {
+  if (text == nullptr)
+    return ZrError_TestCommandLineError;
+  char *end = nullptr;
+  *result = ZrUStrtoul(text, &end, 0);
+  return usedWholeText(text, end) ? ZrError_Success : ZrError_TestCommandLineError;
+}
+
+ZRAU_API ZrError ZrAuGetArgValS32(const char *text, int32_t *result, uint32_t extra) noexcept {
+  bool negative = false;
+  if (text != nullptr && (*text == '-' || *text == '+')) {
+    negative = *text == '-';
+    ++text;
+  }
+  uint32_t magnitude;
+  if (ZrAuGetArgValU32(text, &magnitude, extra) != ZrError_Success)
+    return ZrError_TestCommandLineError;
+  *result = static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+  return ZrError_Success;
+}
+
+ZRAU_API ZrError ZrAuGetArgValF32(const char *text, float *result) noexcept {
+  if (text == nullptr)
+    return ZrError_TestCommandLineError;
+  char *end = nullptr;
+  *result = static_cast<float>(ZrAuStrtod(text, &end));
+  return usedWholeText(text, end) ? ZrError_Success : ZrError_TestCommandLineError;
+}
+}

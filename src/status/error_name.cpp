@@ -1,0 +1,111 @@
+// Names of the platform's status codes: one block of texts, an offset and a code per name, and a
+// perfect hash from the code to its row. Everything is computed at compile time, so a lookup needs
+// no initialisation and touches no writable data, and the library holds no relocations for it.
+#include "zrapputil.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kUnknown = "Unknown error code";
+
+struct Named {
+  uint32_t code;
+  std::string_view name;
+};
+
+constexpr Named kNamed[] = {
+#define ZR_ERROR_ROW(name, code) {code, #name},
+    ZR_ERROR_MAP(ZR_ERROR_ROW)
+#undef ZR_ERROR_ROW
+};
+
+constexpr uint32_t kNamedCount = sizeof kNamed / sizeof kNamed[0];
+static_assert(kNamedCount < 255, "rows are indexed by one byte, with one row for the fallback");
+
+// Row kNamedCount holds the fallback text under the code 0xFFFFFFFF. An empty slot of the hash
+// points at it, and a code that is not found there is sent to it too: either way -1, which has no
+// name, gets the fallback.
+constexpr uint32_t kUnknownRow = kNamedCount;
+
+constexpr uint32_t kSlotBits = 10;
+
+// The multiplier of a collision-free hash: the first odd number of a fixed xorshift sequence under
+// which (code * multiplier) >> (32 - kSlotBits) differs for every named code. Found by the
+// compiler, so the list above can change freely.
+constexpr uint32_t findMultiplier() {
+  uint32_t state = 0x9E3779B9u;
+  for (int attempt = 0; attempt < 100000; ++attempt) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    uint32_t multiplier = state | 1;
+    std::array<bool, 1u << kSlotBits> taken{};
+    bool collision = false;
+    for (const Named &row : kNamed) {
+      uint32_t slot = (row.code * multiplier) >> (32 - kSlotBits);
+      collision = taken[slot];
+      if (collision)
+        break;
+      taken[slot] = true;
+    }
+    if (!collision)
+      return multiplier;
+  }
+  return 0;
+}
+
+constexpr uint32_t kMultiplier = findMultiplier();
+static_assert(kMultiplier != 0, "no collision-free multiplier: raise kSlotBits");
+
+constexpr uint32_t slotOf(uint32_t code) {
+  return (code * kMultiplier) >> (32 - kSlotBits);
+}
+
+constexpr size_t kTextSize = [] {
+  size_t size = kUnknown.size() + 1;
+  for (const Named &row : kNamed)
+    size += row.name.size() + 1;
+  return size;
+}();
+static_assert(kTextSize <= UINT16_MAX, "text offsets are 16-bit");
+
+struct NameTable {
+  std::array<uint8_t, 1u << kSlotBits> rowOfSlot{};
+  std::array<uint32_t, kNamedCount + 1> code{};
+  std::array<uint16_t, kNamedCount + 1> offset{};
+  std::array<char, kTextSize> text{};
+};
+
+constexpr NameTable build() {
+  NameTable table;
+  size_t at = 0;
+  auto append = [&](uint32_t row, uint32_t code, std::string_view name) {
+    table.code[row] = code;
+    table.offset[row] = static_cast<uint16_t>(at);
+    for (char c : name)
+      table.text[at++] = c;
+    table.text[at++] = '\0';
+  };
+  table.rowOfSlot.fill(kUnknownRow);
+  for (uint32_t row = 0; row < kNamedCount; ++row) {
+    append(row, kNamed[row].code, kNamed[row].name);
+    table.rowOfSlot[slotOf(kNamed[row].code)] = static_cast<uint8_t>(row);
+  }
+  append(kUnknownRow, UINT32_MAX, kUnknown);
+  return table;
+}
+
+constexpr NameTable kTable = build();
+
+} // namespace
+
+extern "C" ZRAU_API const char *ZrAuErrorName(ZrError code) noexcept {
+  uint32_t value = static_cast<uint32_t>(code);
+  uint32_t row = kTable.rowOfSlot[slotOf(value)];
+  if (kTable.code[row] != value)
+    row = kUnknownRow;
+  return kTable.text.data() + kTable.offset[row];
+}

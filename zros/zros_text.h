@@ -1,0 +1,77 @@
+// The text primitives of the OS services, shared by the stand-in library and the tests'
+// fault-injecting copy of it so that both read text exactly alike.
+#ifndef ZROS_TEXT_H
+#define ZROS_TEXT_H
+
+#include <cstdint>
+#include <cstring>
+
+namespace zros {
+
+inline uint32_t strlen32(const char *text) {
+  size_t length = std::strlen(text);
+  return length > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(length);
+}
+
+inline char *strncpy32(char *destination, const char *source, uint32_t size) {
+  // Unlike strncpy, nothing is padded after the NUL: callers rely only on the copy itself.
+  const void *nul = std::memchr(source, 0, size);
+  size_t count = nul ? static_cast<const char *>(nul) - source + 1 : size;
+  std::memcpy(destination, source, count);
+  return destination;
+}
+
+inline int32_t strcmp32(const char *left, const char *right) {
+  int result = std::strcmp(left, right);
+  return (result > 0) - (result < 0);
+}
+
+// The digit's value in any radix up to 36, or 36 for a byte that is no digit.
+inline uint32_t digitValue(unsigned char byte) {
+  uint32_t decimal = byte - uint32_t{'0'};
+  if (decimal < 10)
+    return decimal;
+  uint32_t letter = (byte | 0x20u) - uint32_t{'a'};
+  return letter < 26 ? letter + 10 : 36;
+}
+
+inline bool isSpace(unsigned char byte) {
+  return byte == ' ' || byte - uint32_t{'\t'} < 5;
+}
+
+// strtoul of a 32-bit C runtime, except that a number too large for 32 bits is not read at all,
+// so that no caller ever sees a wrapped or saturated value as if it had been written.
+inline uint32_t strtoul32(const char *text, char **end, int32_t radix) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+  *end = const_cast<char *>(text);
+  if (radix < 0 || radix == 1 || radix > 36)
+    return 0;
+  while (isSpace(*p))
+    ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+')
+    ++p;
+  uint32_t base = static_cast<uint32_t>(radix);
+  if ((base == 0 || base == 16) && p[0] == '0' && (p[1] | 0x20) == 'x' && digitValue(p[2]) < 16) {
+    p += 2;
+    base = 16;
+  } else if (base == 0) {
+    base = p[0] == '0' ? 8 : 10;
+  }
+  const unsigned char *digits = p;
+  uint64_t value = 0;
+  for (uint32_t digit; (digit = digitValue(*p)) < base; ++p) {
+    value = value * base + digit;
+    if (value > UINT32_MAX)
+      return UINT32_MAX;
+  }
+  if (p == digits)
+    return 0;
+  *end = reinterpret_cast<char *>(const_cast<unsigned char *>(p));
+  uint32_t magnitude = static_cast<uint32_t>(value);
+  return negative ? 0u - magnitude : magnitude;
+}
+
+} // namespace zros
+
+#endif
