@@ -329,6 +329,8 @@ typedef enum ZrError {
 #define ZR_ERROR_ENUMERATOR(name, code) ZrError_##name = code,
   ZR_ERROR_MAP(ZR_ERROR_ENUMERATOR)
 #undef ZR_ERROR_ENUMERATOR
+  /* Not a status code: without a negative value compilers may make the type unsigned. */
+  ZrError_ForceSigned32 = -0x7FFFFFFF - 1
 } ZrError;
 
 /* The hash table; only the ZrAuHashtable functions look inside it. */

@@ -1,0 +1,221 @@
+// Argument values: the whole-text rule, what is written on failure, and the decimal reader's
+// exact rounding.
+#include "zrapputil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr ZrError kOk = ZrError_Success;
+constexpr ZrError kRefused = ZrError_TestCommandLineError;
+
+template <typename T> struct Case {
+  const char *text;
+  ZrError status;
+  bool written;
+  T value; // what the result holds afterwards when written
+};
+
+constexpr uint32_t kUntouchedU = 0xDEADBEEF;
+
+TEST(GetArgValU32, WholeTextRuleAndRadixPrefixes) {
+  const Case<uint32_t> cases[] = {
+      {"0", kOk, true, 0},
+      {"42", kOk, true, 42},
+      {"4294967295", kOk, true, 4294967295u},
+      {"0x1F", kOk, true, 31},
+      {"0XfF", kOk, true, 255},
+      {"017", kOk, true, 15},
+      {" \t\n12", kOk, true, 12},
+      {"+7", kOk, true, 7},
+      {"-1", kOk, true, 4294967295u},
+      {"-4294967295", kOk, true, 1},
+      {"12 ", kRefused, true, 12},
+      {"12x", kRefused, true, 12},
+      {"08", kRefused, true, 0},
+      {"0x", kRefused, true, 0},
+      {"0xg", kRefused, true, 0},
+      {"", kRefused, true, 0},
+      {"   ", kRefused, true, 0},
+      {"x", kRefused, true, 0},
+      {"--1", kRefused, true, 0},
+      // Too large for 32 bits: refused as a whole, on every word size.
+      {"4294967296", kRefused, true, 4294967295u},
+      {"99999999999", kRefused, true, 4294967295u},
+      {"0x100000000", kRefused, true, 4294967295u},
+      {"-4294967296", kRefused, true, 4294967295u},
+      {"000000000000000000000000000000001", kOk, true, 1},
+  };
+  for (const auto &c : cases) {
+    uint32_t result = kUntouchedU;
+    EXPECT_EQ(ZrAuGetArgValU32(c.text, &result, 0), c.status) << '"' << c.text << '"';
+    EXPECT_EQ(result, c.written ? c.value : kUntouchedU) << '"' << c.text << '"';
+  }
+  uint32_t result = kUntouchedU;
+  EXPECT_EQ(ZrAuGetArgValU32(nullptr, &result, 0), kRefused);
+  EXPECT_EQ(result, kUntouchedU);
+}
+
+TEST(GetArgValS32, OneSignThenTheUnsignedRules) {
+  constexpr int32_t kUntouched = 0x5EED;
+  const Case<int32_t> cases[] = {
+      {"-12", kOk, true, -12},
+      {"+12", kOk, true, 12},
+      {"12", kOk, true, 12},
+      {"-0x10", kOk, true, -16},
+      {"2147483647", kOk, true, INT32_MAX},
+      {"-2147483648", kOk, true, INT32_MIN},
+      {"4294967295", kOk, true, -1},
+      {"-4294967295", kOk, true, 1},
+      {"2147483648", kOk, true, INT32_MIN},
+      {"--5", kOk, true, 5}, // the second sign is the unsigned reader's: minus minus five
+      {"-", kRefused, false, 0},
+      {"+", kRefused, false, 0},
+      {"", kRefused, false, 0},
+      {"-12 ", kRefused, false, 0},
+      {"4294967296", kRefused, false, 0},
+      {"-4294967296", kRefused, false, 0},
+  };
+  for (const auto &c : cases) {
+    int32_t result = kUntouched;
+    EXPECT_EQ(ZrAuGetArgValS32(c.text, &result, 0), c.status) << '"' << c.text << '"';
+    EXPECT_EQ(result, c.written ? c.value : kUntouched) << '"' << c.text << '"';
+  }
+  int32_t result = kUntouched;
+  EXPECT_EQ(ZrAuGetArgValS32(nullptr, &result, 0), kRefused);
+  EXPECT_EQ(result, kUntouched);
+}
+
+uint64_t bitsOf(double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The value that the fraction-then-sum algorithm gives, written out for the tests' literals.
+double fractionThenSum(uint32_t whole, uint32_t numerator, uint32_t denominator) {
+  return static_cast<double>(numerator) / static_cast<double>(denominator) +
+         static_cast<double>(whole);
+}
+
+TEST(Strtod, ExactRoundingInsideTheAccumulators) {
+  struct StrtodCase {
+    const char *text;
+    double value;
+    size_t consumed;
+  } cases[] = {
+      {"12.5x", 12.5, 4},
+      {"5.", 5.0, 2},
+      {".5", 0.5, 2},
+      {"1e3", 1.0, 1},
+      {"-0.25", -0.25, 5},
+      {"+3", 3.0, 2},
+      {"4294967295", 4294967295.0, 10},
+      {"-4294967295", -4294967295.0, 11},
+      {"4294967295.999999999", fractionThenSum(4294967295u, 999999999u, 1000000000u), 20},
+      {"1.5.5", 1.5, 3},
+      {"007.0700", fractionThenSum(7, 700, 10000), 8},
+      // Not the double nearest to the text: one unit in the last place above it.
+      {"1.14", std::nextafter(1.14, 2.0), 4},
+      {"0.000000001", 1e-9, 11},
+      {"123456789.123456789", fractionThenSum(123456789u, 123456789u, 1000000000u), 19},
+  };
+  for (const auto &c : cases) {
+    char *end = nullptr;
+    double value = ZrAuStrtod(c.text, &end);
+    EXPECT_EQ(bitsOf(value), bitsOf(c.value)) << '"' << c.text << "\" gave " << value;
+    EXPECT_EQ(end, c.text + c.consumed) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(ZrAuStrtod("1.14", nullptr), 1.1400000000000001);
+  EXPECT_NE(ZrAuStrtod("1.14", nullptr), 1.14);
+}
+
+TEST(Strtod, NoNumberLeavesTheEndAtTheStart) {
+  for (const char *text : {"", ".", "-", "+", "-.", "+.", " 7", "x1", "-x", "..5", "e5"}) {
+    char *end = nullptr;
+    double value = ZrAuStrtod(text, &end);
+    EXPECT_EQ(bitsOf(value), bitsOf(0.0)) << '"' << text << '"';
+    EXPECT_EQ(end, text) << '"' << text << '"';
+  }
+  char *end = reinterpret_cast<char *>(&end);
+  EXPECT_EQ(ZrAuStrtod(nullptr, &end), 0.0);
+  EXPECT_EQ(end, nullptr);
+  EXPECT_EQ(ZrAuStrtod(nullptr, nullptr), 0.0);
+}
+
+TEST(Strtod, SignOfZero) {
+  EXPECT_TRUE(std::signbit(ZrAuStrtod("-0", nullptr)));
+  EXPECT_TRUE(std::signbit(ZrAuStrtod("-0.0", nullptr)));
+  EXPECT_TRUE(std::signbit(ZrAuStrtod("-.0", nullptr)));
+  EXPECT_FALSE(std::signbit(ZrAuStrtod("-", nullptr)));
+  EXPECT_FALSE(std::signbit(ZrAuStrtod("-.", nullptr)));
+  EXPECT_FALSE(std::signbit(ZrAuStrtod("0", nullptr)));
+}
+
+TEST(Strtod, BeyondTheAccumulatorsNothingWraps) {
+  struct Near {
+    const char *text;
+    double value;
+  } cases[] = {
+      {"12345678901", 12345678901.0},
+      {"4294967296", 4294967296.0},
+      {"-99999999999999999999", -1e20},
+      {"18446744073709551616", 18446744073709551616.0},
+      {"123456789012345678901234567890", 1.2345678901234568e29},
+      {"0.1234567890123", 0.1234567890123},
+      {"0.00000000000000000000000000012345", 1.2345e-28},
+      {"3.14159265358979323846264338327950288", 3.14159265358979323846},
+      {"4294967296.5", 4294967296.5},
+      {"99999999999.99999999999", 1e11},
+  };
+  for (const auto &c : cases) {
+    char *end = nullptr;
+    double value = ZrAuStrtod(c.text, &end);
+    EXPECT_NEAR(value, c.value, std::fabs(c.value) * 1e-9) << '"' << c.text << '"';
+    EXPECT_EQ(end, c.text + std::strlen(c.text)) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(ZrAuStrtod("12345678901", nullptr), 12345678901.0);
+  // Far more digits than any accumulator holds still read to the end.
+  std::string many = "1" + std::string(400, '0') + "." + std::string(400, '0') + "1";
+  char *end = nullptr;
+  EXPECT_EQ(ZrAuStrtod(many.c_str(), &end), HUGE_VAL);
+  EXPECT_EQ(end, many.c_str() + many.size());
+  std::string tiny = "0." + std::string(300, '0') + "25";
+  EXPECT_NEAR(ZrAuStrtod(tiny.c_str(), nullptr), 2.5e-301, 2.5e-301 * 1e-9);
+}
+
+TEST(GetArgValF32, WholeTextRuleAndWhatIsWritten) {
+  constexpr float kUntouched = -777.0f;
+  const Case<float> cases[] = {
+      {"12.5", kOk, true, 12.5f},
+      {"5.", kOk, true, 5.0f},
+      {".5", kOk, true, 0.5f},
+      {"-0.25", kOk, true, -0.25f},
+      {"16777217", kOk, true, 16777216.0f},
+      {"1.14", kOk, true, 1.14f},
+      {"12.5x", kRefused, true, 12.5f},
+      {"1e3", kRefused, true, 1.0f},
+      {" 7", kRefused, true, 0.0f},
+      {".", kRefused, true, 0.0f},
+      {"-", kRefused, true, 0.0f},
+      {"", kRefused, true, 0.0f},
+  };
+  for (const auto &c : cases) {
+    float result = kUntouched;
+    EXPECT_EQ(ZrAuGetArgValF32(c.text, &result), c.status) << '"' << c.text << '"';
+    EXPECT_EQ(result, c.written ? c.value : kUntouched) << '"' << c.text << '"';
+  }
+  float result = kUntouched;
+  EXPECT_EQ(ZrAuGetArgValF32("-0", &result), kOk);
+  EXPECT_TRUE(std::signbit(result));
+  result = kUntouched;
+  EXPECT_EQ(ZrAuGetArgValF32(nullptr, &result), kRefused);
+  EXPECT_EQ(result, kUntouched);
+}
+
+} // namespace

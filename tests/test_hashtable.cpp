@@ -1,0 +1,240 @@
+// The hash table: bucket placement, chain order, shadowing, iteration and its rules.
+#include "zrapputil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, uintptr_t>>;
+
+class Table {
+public:
+  explicit Table(uint32_t buckets) {
+    EXPECT_EQ(ZrAuHashtableCreate(buckets, &table_), ZrError_Success);
+  }
+  ~Table() { ZrAuHashtableDestroy(table_); }
+  Table(const Table &) = delete;
+  Table &operator=(const Table &) = delete;
+  operator ZrAuHashtable *() const { return table_; }
+
+  void insert(const char *key, uintptr_t value) {
+    ASSERT_EQ(ZrAuHashtableInsert(table_, key, value), ZrError_Success);
+  }
+  std::pair<std::string, uintptr_t> next() {
+    const char *key = "not written";
+    uintptr_t value = 12345;
+    ZrAuHashtableGetNext(table_, &key, &value);
+    return {key ? key : "(null)", value};
+  }
+  // Every entry in iteration order, from a rewound cursor.
+  Entries entries() {
+    Entries all;
+    ZrAuHashtableRewind(table_);
+    for (auto entry = next(); entry.first != "(null)"; entry = next())
+      all.push_back(entry);
+    return all;
+  }
+
+private:
+  ZrAuHashtable *table_ = nullptr;
+};
+
+const std::pair<std::string, uintptr_t> kEnd{"(null)", 0};
+
+// The bucket a key lands in, seen from the iteration order: a table holds one single-byte marker
+// key per bucket (the byte's value is its own hash), and a key inserted after them comes out just
+// before the marker of its bucket.
+uint32_t observedBucket(uint32_t buckets, const char *key) {
+  Table table(buckets);
+  for (uint32_t bucket = 0; bucket < buckets; ++bucket) {
+    char marker[2] = {static_cast<char>(bucket == 0 ? buckets : bucket), '\0'};
+    table.insert(marker, bucket);
+  }
+  table.insert(key, UINTPTR_MAX);
+  Entries all = table.entries();
+  for (size_t i = 0; i + 1 < all.size(); ++i)
+    if (all[i].second == UINTPTR_MAX)
+      return static_cast<uint32_t>(all[i + 1].second);
+  ADD_FAILURE() << "key not handed out";
+  return UINT32_MAX;
+}
+
+TEST(Hashtable, KeysLandInTheBucketOfTheirSignedByteHash) {
+  const struct {
+    const char *key;
+    uint32_t buckets;
+    uint32_t bucket;
+  } cases[] = {
+      {"abc", 7, 6},
+      {"abc", 16, 2},
+      {"abc", 101, 0},
+      {"\xE9", 7, 2},
+      {"\xE9", 11, 3},  // 233 % 11 would be 2: bytes count as signed
+      {"\xE9", 97, 12}, // a 64-bit hash would give 38
+      {"key:123456789:42", 97, 33},
+      {"key:123456789:42", 101, 66},
+      {"\xE9t\xE9 \xFF-x", 97, 59},
+      {"\xE9t\xE9 \xFF-x", 127, 11},
+      {"", 5, 0},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(observedBucket(c.buckets, c.key), c.bucket) << '"' << c.key << "\" in " << c.buckets;
+}
+
+TEST(Hashtable, NewerEntriesShadowOlderOnesWithTheSameKey) {
+  Table table(3);
+  table.insert("k", 1);
+  table.insert("k", 2);
+  EXPECT_EQ(ZrAuHashtableFind(table, "k"), 2u);
+  ZrAuHashtableDelete(table, "k");
+  EXPECT_EQ(ZrAuHashtableFind(table, "k"), 1u);
+  ZrAuHashtableDelete(table, "k");
+  EXPECT_EQ(ZrAuHashtableFind(table, "k"), 0u);
+  ZrAuHashtableDelete(table, "k");
+  EXPECT_EQ(table.entries(), Entries{});
+}
+
+TEST(Hashtable, FindComparesWholeKeysByteForByte) {
+  Table table(1); // one chain holds everything
+  table.insert("ab", 1);
+  table.insert("abc", 2);
+  table.insert("\xE9", 3);
+  table.insert("", 4);
+  EXPECT_EQ(ZrAuHashtableFind(table, "ab"), 1u);
+  EXPECT_EQ(ZrAuHashtableFind(table, "abc"), 2u);
+  EXPECT_EQ(ZrAuHashtableFind(table, "\xE9"), 3u);
+  EXPECT_EQ(ZrAuHashtableFind(table, ""), 4u);
+  EXPECT_EQ(ZrAuHashtableFind(table, "a"), 0u);
+  EXPECT_EQ(ZrAuHashtableFind(table, "abcd"), 0u);
+  EXPECT_EQ(ZrAuHashtableFind(table, "AB"), 0u);
+  EXPECT_EQ(ZrAuHashtableFind(nullptr, "ab"), 0u);
+}
+
+TEST(Hashtable, KeysAreCopiedAndValuesKeptWhole) {
+  Table table(8);
+  char key[] = "mutable";
+  table.insert(key, UINTPTR_MAX);
+  std::strcpy(key, "changed");
+  EXPECT_EQ(ZrAuHashtableFind(table, "mutable"), UINTPTR_MAX);
+  EXPECT_EQ(ZrAuHashtableFind(table, "changed"), 0u);
+  const char *handed = nullptr;
+  uintptr_t value = 0;
+  ZrAuHashtableRewind(table);
+  ZrAuHashtableGetNext(table, &handed, &value);
+  EXPECT_STREQ(handed, "mutable");
+  EXPECT_NE(handed, key);
+  EXPECT_EQ(value, UINTPTR_MAX);
+}
+
+TEST(Hashtable, DeletingAnAbsentKeyChangesNothing) {
+  Table table(4);
+  table.insert("\x03", 3); // bucket 3
+  table.insert("\x07", 7); // bucket 3, ahead of it
+  table.insert("\x01", 1); // bucket 1
+  Entries before = table.entries();
+  ZrAuHashtableDelete(table, "\x0B"); // bucket 3, not there
+  ZrAuHashtableDelete(table, "\x02"); // empty bucket
+  ZrAuHashtableDelete(table, "");     // empty bucket 0
+  EXPECT_EQ(table.entries(), before);
+  EXPECT_EQ(before, (Entries{{"\x01", 1}, {"\x07", 7}, {"\x03", 3}}));
+}
+
+TEST(Hashtable, DeleteUnlinksFromTheHeadMiddleAndEndOfAChain) {
+  Table table(1);
+  for (uintptr_t i = 0; i < 5; ++i)
+    table.insert(std::to_string(i).c_str(), i + 10);
+  ZrAuHashtableDelete(table, "4"); // head
+  ZrAuHashtableDelete(table, "2"); // middle
+  ZrAuHashtableDelete(table, "0"); // end
+  EXPECT_EQ(table.entries(), (Entries{{"3", 13}, {"1", 11}}));
+}
+
+TEST(Hashtable, IterationRunsBucketsUpwardsAndReportsTheEndUntilRewound) {
+  Table table(4);
+  table.insert("\x03", 3); // bucket 3
+  table.insert("\x01", 1); // bucket 1
+  // A new table iterates without a rewind.
+  EXPECT_EQ(table.next(), (std::pair<std::string, uintptr_t>{"\x01", 1}));
+  EXPECT_EQ(table.next(), (std::pair<std::string, uintptr_t>{"\x03", 3}));
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(table.next(), kEnd);
+  // Insertions after the end stay unseen until the rewind.
+  table.insert("\x02", 2);
+  EXPECT_EQ(table.next(), kEnd);
+  EXPECT_EQ(table.entries(), (Entries{{"\x01", 1}, {"\x02", 2}, {"\x03", 3}}));
+}
+
+TEST(Hashtable, EmptyTableReportsTheEnd) {
+  Table table(1);
+  EXPECT_EQ(table.next(), kEnd);
+  EXPECT_EQ(table.next(), kEnd);
+}
+
+TEST(Hashtable, ChangesDuringAnIteration) {
+  Table table(4);
+  table.insert("\x01", 1);
+  table.insert("\x05", 5); // bucket 1, ahead of "\x01"
+  table.insert("\x02", 2);
+  table.insert("\x03", 3);
+  ZrAuHashtableRewind(table);
+  EXPECT_EQ(table.next().second, 5u);
+  ZrAuHashtableDelete(table, "\x05"); // handed out already: allowed
+  EXPECT_EQ(table.next().second, 1u);
+  ZrAuHashtableDelete(table, "\x03"); // ahead of the cursor: not handed out
+  table.insert("\x04", 4);            // bucket 0, behind the cursor: not seen
+  table.insert("\x06", 6);            // bucket 2, after the cursor's bucket: seen
+  EXPECT_EQ(table.next().second, 6u);
+  EXPECT_EQ(table.next().second, 2u);
+  EXPECT_EQ(table.next(), kEnd);
+}
+
+TEST(Hashtable, InsertionsAfterARewindAreAllSeen) {
+  Table table(2);
+  table.insert("\x01", 1);
+  ZrAuHashtableRewind(table);
+  table.insert("\x02", 2);
+  table.insert("\x03", 3);
+  EXPECT_EQ(table.next().second, 2u);
+  EXPECT_EQ(table.next().second, 3u);
+  EXPECT_EQ(table.next().second, 1u);
+  EXPECT_EQ(table.next(), kEnd);
+}
+
+TEST(Hashtable, ManyKeysAllFoundAfterEachDeletion) {
+  Table table(61);
+  constexpr uintptr_t kKeys = 2000;
+  for (uintptr_t i = 0; i < kKeys; ++i)
+    table.insert(("key:" + std::to_string(i)).c_str(), i + 1);
+  EXPECT_EQ(table.entries().size(), kKeys);
+  for (uintptr_t i = 0; i < kKeys; i += 2)
+    ZrAuHashtableDelete(table, ("key:" + std::to_string(i)).c_str());
+  for (uintptr_t i = 0; i < kKeys; ++i)
+    EXPECT_EQ(ZrAuHashtableFind(table, ("key:" + std::to_string(i)).c_str()), i % 2 ? i + 1 : 0);
+  EXPECT_EQ(table.entries().size(), kKeys / 2);
+}
+
+TEST(Hashtable, CreateRefusesCountsThatCannotWork) {
+  ZrAuHashtable *untouched = reinterpret_cast<ZrAuHashtable *>(&untouched);
+  ZrAuHashtable *table = untouched;
+  EXPECT_EQ(ZrAuHashtableCreate(0, &table), ZrError_BadParameter);
+  EXPECT_EQ(table, untouched);
+  // The bucket array's size in bytes must fit the allocator's 32-bit size.
+  const uint32_t tooMany = UINT32_MAX / sizeof(void *) + 1;
+  for (uint32_t count : {tooMany, UINT32_MAX}) {
+    EXPECT_EQ(ZrAuHashtableCreate(count, &table), ZrError_InsufficientMemory);
+    EXPECT_EQ(table, untouched);
+  }
+}
+
+TEST(Hashtable, NullTablesAreAcceptedWhereDocumented) {
+  EXPECT_EQ(ZrAuHashtableFind(nullptr, "x"), 0u);
+  ZrAuHashtableDestroy(nullptr);
+}
+
+} // namespace
