@@ -378,10 +378,11 @@ ZRAU_API ZrError ZrAuGetOpt(int32_t argc, char *const *argv, const char *specifi
 /*
  * Converts a whole text to an unsigned 32-bit number: leading white space, one optional sign and
  * the prefixes 0x (hexadecimal) and 0 (octal) are accepted, and a '-' negates modulo 2^32 ("-1"
- * gives 4294967295). A number that does not fit in 32 bits is refused. The text must be used up
- * entirely: otherwise, and for a null or empty text, returns ZrError_TestCommandLineError. *result
- * receives the value read even when trailing text makes the call fail ("12 " stores 12), and is
- * left alone for a null text. extra is not read.
+ * gives 4294967295). The text must be used up entirely: otherwise, and for a null or empty text,
+ * returns ZrError_TestCommandLineError. *result receives the value read even when trailing text
+ * makes the call fail ("12 " stores 12), and is left alone for a null text. A number that does not
+ * fit in 32 bits ("4294967296") is refused on every platform, with 4294967295 in *result, instead
+ * of wrapping or saturating. extra is not read.
  */
 ZRAU_API ZrError ZrAuGetArgValU32(const char *text, uint32_t *result, uint32_t extra) ZRAU_NOEXCEPT;
 
