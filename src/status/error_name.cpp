@@ -32,24 +32,23 @@ constexpr uint32_t kUnknownRow = kNamedCount;
 
 constexpr uint32_t kSlotBits = 10;
 
-// The multiplier of a collision-free hash: the first odd number of a fixed xorshift sequence under
-// which (code * multiplier) >> (32 - kSlotBits) differs for every named code. Found by the
-// compiler, so the list above can change freely.
+// The multiplier of a collision-free hash: an odd number under which
+// (code * multiplier) >> (32 - kSlotBits) differs for every named code. The compiler checks the
+// hint and, should the list above change, tries the odd numbers after it.
+constexpr uint32_t kMultiplierHint = 0x7AF644B3;
+
 constexpr uint32_t findMultiplier() {
-  uint32_t state = 0x9E3779B9u;
-  for (int attempt = 0; attempt < 100000; ++attempt) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    uint32_t multiplier = state | 1;
-    std::array<bool, 1u << kSlotBits> taken{};
+  uint32_t multiplier = kMultiplierHint;
+  for (int attempt = 0; attempt < 256; ++attempt, multiplier += 2) {
+    uint32_t taken[(1u << kSlotBits) / 32] = {};
     bool collision = false;
     for (const Named &row : kNamed) {
       uint32_t slot = (row.code * multiplier) >> (32 - kSlotBits);
-      collision = taken[slot];
+      uint32_t bit = 1u << (slot % 32);
+      collision = (taken[slot / 32] & bit) != 0;
       if (collision)
         break;
-      taken[slot] = true;
+      taken[slot / 32] |= bit;
     }
     if (!collision)
       return multiplier;
@@ -58,7 +57,7 @@ constexpr uint32_t findMultiplier() {
 }
 
 constexpr uint32_t kMultiplier = findMultiplier();
-static_assert(kMultiplier != 0, "no collision-free multiplier: raise kSlotBits");
+static_assert(kMultiplier != 0, "no collision-free multiplier near the hint: find a new one");
 
 constexpr uint32_t slotOf(uint32_t code) {
   return (code * kMultiplier) >> (32 - kSlotBits);
