@@ -321,9 +321,9 @@ extern "C" {
 /*
  * A status code: 0 is success, every other value a failure (or, for a few codes of other
  * components, a condition). The library itself returns only ZrError_Success,
- * ZrError_NotImplemented, ZrError_InsufficientMemory and ZrError_TestCommandLineError
- * ZRAU_NOEXCEPT; the others exist so that ZrAuErrorName can name a code that came from any
- * component of the platform.
+ * ZrError_NotImplemented, ZrError_InsufficientMemory and ZrError_TestCommandLineError; the
+ * others exist so that ZrAuErrorName can name a code that came from any component of the
+ * platform.
  */
 typedef enum ZrError {
 #define ZR_ERROR_ENUMERATOR(name, code) ZrError_##name = code,
