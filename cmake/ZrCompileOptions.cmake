@@ -21,3 +21,14 @@ function(zr_runtime_library target)
     target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--as-needed -Wl,-Bsymbolic)
   endif()
 endfunction()
+
+# A Windows program finds its DLLs beside it: copy the project's libraries there after each link,
+# so that the program runs straight from the build tree, natively or under an emulator.
+function(zr_runtime_dlls_beside target)
+  if(WIN32)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_RUNTIME_DLLS:${target}>
+              $<TARGET_FILE_DIR:${target}>
+      COMMAND_EXPAND_LISTS)
+  endif()
+endfunction()

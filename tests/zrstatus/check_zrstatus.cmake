@@ -1,0 +1,134 @@
+# Runs zrstatus on a table of command lines and compares its exit status, standard output and
+# standard error with what each one should give. A usage error must give its one line on standard
+# error followed by exactly the usage that -h prints.
+#   cmake -DPROGRAM=<zrstatus> [-DEMULATOR=<command|with|arguments>] -P check_zrstatus.cmake
+
+cmake_policy(VERSION 3.25)
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+set(failures "")
+
+# Runs the program; its outputs land in out and err, with Windows line ends made plain.
+function(run)
+  execute_process(COMMAND ${emulator} ${PROGRAM} ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE "\r\n" "\n" out "${out}")
+  string(REPLACE "\r\n" "\n" err "${err}")
+  set(status "${status}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# expect(ARGS <argument>... STATUS <status> [OUT <lines>] [ERR <line>])
+# OUT and ERR are lines joined by "|", each to end in a line break; left out, they must be empty.
+# For status 2, ERR is the error's line and the usage must follow it.
+function(expect)
+  cmake_parse_arguments(PARSE_ARGV 0 case "" "STATUS;OUT;ERR" "ARGS")
+  run(${case_ARGS})
+  foreach(stream OUT ERR)
+    if(DEFINED case_${stream})
+      string(REPLACE "|" "\n" case_${stream} "${case_${stream}}\n")
+    endif()
+  endforeach()
+  if(case_STATUS EQUAL 2)
+    string(APPEND case_ERR "${usage}")
+  endif()
+  set(problems "")
+  if(NOT status STREQUAL case_STATUS)
+    list(APPEND problems "exit status ${status}, expected ${case_STATUS}")
+  endif()
+  if(NOT out STREQUAL "${case_OUT}")
+    list(APPEND problems "standard output:\n${out}expected:\n${case_OUT}")
+  endif()
+  if(NOT err STREQUAL "${case_ERR}")
+    list(APPEND problems "standard error:\n${err}expected:\n${case_ERR}")
+  endif()
+  if(problems)
+    list(JOIN problems "\n" report)
+    list(JOIN case_ARGS " " shown)
+    set(failures "${failures}zrstatus ${shown}: ${report}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The usage, as -h prints it; every usage error must repeat it.
+run(-h)
+set(usage "${out}")
+if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT usage MATCHES "^usage: zrstatus CODE")
+  message(FATAL_ERROR "zrstatus -h: exit status ${status}, output:\n${out}${err}")
+endif()
+foreach(option "-- CODE" "-n NAME" "-s TEXT" "-l" "-h")
+  string(FIND "${usage}" "zrstatus ${option}" at)
+  if(at LESS 0)
+    string(APPEND failures "zrstatus -h: the usage does not show 'zrstatus ${option}'\n")
+  endif()
+endforeach()
+
+# Codes.
+expect(ARGS 0x00080002 6 -- -1 STATUS 1
+       OUT "0x00080002 TestCommandLineError|0x00000006 InsufficientMemory|0xFFFFFFFF Unknown error code")
+expect(ARGS 14 016 0xe,1 STATUS 0
+       OUT "0x0000000E Busy|0x0000000E Busy|0x0000000E Busy|0x00000001 NotImplemented")
+expect(ARGS ,,0x00150000,,0 STATUS 0 OUT "0x00150000 SCCompileFail|0x00000000 Success")
+expect(ARGS 0xC 4294967295 0x00070000 7 STATUS 1
+       OUT "0x0000000C Unknown error code|0xFFFFFFFF Unknown error code|0x00070000 Unknown error code|0x00000007 ReadOnlyAttribute")
+expect(ARGS 2 -- -2147483648,+5 0x10 -0x1 STATUS 1
+       OUT "0x00000002 NotSupported|0x80000000 Unknown error code|0x00000005 Timeout|0x00000010 CountMismatch|0xFFFFFFFF Unknown error code")
+expect(ARGS -- -l STATUS 2 ERR "zrstatus: not a status code '-l': TestCommandLineError")
+
+# Names, exact and case-sensitive.
+expect(ARGS -nBusy -n Success -n SCCompileFail STATUS 0
+       OUT "0x0000000E Busy|0x00000000 Success|0x00150000 SCCompileFail")
+expect(ARGS -n busy 3 STATUS 1 OUT "0x00000003 NotInitialized"
+       ERR "zrstatus: no status is named 'busy'")
+expect(ARGS -n Bus STATUS 1 ERR "zrstatus: no status is named 'Bus'")
+
+# Searches, ignoring case, in ascending order.
+foreach(text usbf USBF uSbF)
+  expect(ARGS -s ${text} STATUS 0
+         OUT "0x00043001 UsbfTxfrActive|0x00043002 UsbfTxfrComplete|0x00043003 UsbfTxfrFail|0x00043004 UsbfEpStalled|0x00043005 UsbfCableDisConnected")
+endforeach()
+expect(ARGS -sSdioCardAlways STATUS 0 OUT "0x00042009 SdioCardAlwaysPresent")
+expect(ARGS -s nosuchname STATUS 1 ERR "zrstatus: no status name contains 'nosuchname'")
+
+# Usage errors answer nothing, not even for the arguments before the fault.
+expect(ARGS STATUS 2 ERR "zrstatus: no arguments: TestCommandLineError")
+expect(ARGS 5 -x STATUS 2 ERR "zrstatus: unknown option '-x': TestCommandLineError")
+expect(ARGS -1 STATUS 2 ERR "zrstatus: unknown option '-1': TestCommandLineError")
+expect(ARGS - STATUS 2 ERR "zrstatus: unknown option '-': TestCommandLineError")
+expect(ARGS -h -: STATUS 2 ERR "zrstatus: unknown option '-:': TestCommandLineError")
+expect(ARGS -l -n STATUS 2 ERR "zrstatus: missing value after '-n': TestCommandLineError")
+expect(ARGS -s STATUS 2 ERR "zrstatus: missing value after '-s': TestCommandLineError")
+expect(ARGS -lh STATUS 2 ERR "zrstatus: flag followed by other text '-lh': TestCommandLineError")
+expect(ARGS -l5 STATUS 2 ERR "zrstatus: flag followed by other text '-l5': TestCommandLineError")
+foreach(code abc 1,x,3 ,,, 08 12x 4294967296 0x1g)
+  expect(ARGS 5 ${code} STATUS 2 ERR "zrstatus: not a status code '${code}': TestCommandLineError")
+endforeach()
+
+# The whole list: every named code once, in ascending order, in the line format.
+run(-l)
+string(REGEX MATCHALL "[^\n]+\n" lines "${out}")
+list(LENGTH lines count)
+list(GET lines 0 first)
+list(GET lines -1 last)
+if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT count EQUAL 228
+   OR NOT first STREQUAL "0x00000000 Success\n" OR NOT last STREQUAL "0x00150000 SCCompileFail\n")
+  string(APPEND failures "zrstatus -l: exit status ${status}, ${count} lines from '${first}' to '${last}'\n")
+endif()
+set(previous -1)
+string(REPEAT "[0-9A-F]" 8 digits) # CMake's expressions have no {8}
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^(0x${digits}) [A-Za-z0-9]+\n$")
+    string(APPEND failures "zrstatus -l: bad line '${line}'\n")
+    break()
+  endif()
+  math(EXPR code "${CMAKE_MATCH_1}")
+  if(code LESS_EQUAL previous)
+    string(APPEND failures "zrstatus -l: '${line}' is out of order\n")
+    break()
+  endif()
+  set(previous ${code})
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "zrstatus answers every case as expected")
