@@ -20,7 +20,7 @@ install(TARGETS zrapputil EXPORT zrapputilTargets INCLUDES DESTINATION ${CMAKE_I
 install(TARGETS zros zrstatus EXPORT zrapputilTargets)
 install(FILES ${PROJECT_SOURCE_DIR}/include/zrapputil.h ${PROJECT_SOURCE_DIR}/include/zrapputil.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/tools/zrstatus.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/tools/zrstatus.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The CMake package. zros is exported with the library so that a consumer's link can find it.
 set(zr_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zrapputil)
