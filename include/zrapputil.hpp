@@ -8,6 +8,10 @@
 #ifndef ZRAPPUTIL_HPP
 #define ZRAPPUTIL_HPP
 
+#if !defined(__cplusplus) || (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#error "zrapputil.hpp needs C++17 or later; C programs include zrapputil.h"
+#endif
+
 #include "zrapputil.h"
 
 #include <cstddef>
