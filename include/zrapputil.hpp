@@ -1,7 +1,7 @@
 /*
  * libzrapputil for C++17 and later: owning types and ranges over the C functions of zrapputil.h.
  *
- * Header-only: everything here is inline and calls the library's 18 entry points, so it adds no
+ * Header-only: everything here is inline over the library's entry points, so it adds no
  * symbol of its own to any library or program. Nothing throws, and nothing needs exceptions, so it
  * works as well with -fno-exceptions. Failures come back as the ZrError of the C call.
  */
@@ -54,7 +54,7 @@ public:
   // (runs count as one, so no token is empty). On failure (ZrError_InsufficientMemory) no tokens
   // are left.
   ZrError split(const char *text, char delimiter) noexcept {
-    // ZrAuTokenize leaves the results empty whenever it fails.
+    // result starts empty, and ZrAuTokenize leaves it empty whenever it fails.
     Tokens result;
     ZrError status = ZrAuTokenize(text, delimiter, &result.count_, &result.tokens_);
     swap(result);
