@@ -1,5 +1,14 @@
 # Options shared by the project's own targets.
 
+# On 32-bit x86, floating-point arithmetic in SSE2 registers, as the platform's compilers do by
+# default, rather than in the x87 unit: its wider intermediates, whose precision also depends on the
+# caller's FPU control word, would change results that the library defines bit for bit (ZrAuStrtod
+# rounds each step to double), and the tests' own reckoning of them.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86|i[3-6]86|x86_64|AMD64)$"
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
 # Warnings for any target of the project.
 function(zr_warnings target)
   if(MSVC)
@@ -19,6 +28,11 @@ function(zr_runtime_library target)
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
   if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--as-needed -Wl,-Bsymbolic)
+  elseif(MINGW)
+    # A DLL named as on the platform (zros.dll, not libzros.dll), which imports nothing of the
+    # compiler's runtime: only the OS services and Windows' own DLLs.
+    set_target_properties(${target} PROPERTIES PREFIX "")
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -static-libgcc -static-libstdc++)
   endif()
 endfunction()
 

@@ -2,6 +2,7 @@
 // place of the stand-in: each failure gives its status, writes what it should, changes no table
 // and leaks nothing.
 #include "fault_control.h"
+#include "loaded_from.h"
 #include "zrapputil.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,13 @@ TEST_F(AllocationFailure, TheFaultInjectingServicesAreTheOnesInUse) {
   EXPECT_EQ(ZrFaultAllocations(), 2u) << "two allocations per table";
   EXPECT_EQ(ZrFaultLiveBlocks(), live_ + 2);
   ZrAuHashtableDestroy(table);
+}
+
+TEST_F(AllocationFailure, TheFaultInjectingServicesAndTheBuiltLibraryAreLoaded) {
+  EXPECT_EQ(zrtest::folderOf(zrtest::fileDefining("ZrOsAlloc")), zrtest::expectedServicesFolder());
+  EXPECT_EQ(zrtest::fileDefining("ZrOsAlloc"), zrtest::fileDefining("ZrFaultArm"));
+  EXPECT_EQ(zrtest::folderOf(zrtest::fileDefining("ZrAuErrorName")),
+            zrtest::expectedLibraryFolder());
 }
 
 TEST_F(AllocationFailure, CreateFailsCleanlyAtEitherAllocation) {
