@@ -5,7 +5,7 @@
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DCONFIG=... -DWORK_DIR=... -DGENERATOR=...
 #         -DMAKE_PROGRAM=... -DC_COMPILER=... -DCXX_COMPILER=... -DBUILD_TYPE=...
 #         -DPKG_CONFIG=... -DLIBDIR=... -DBINDIR=... -DINCLUDEDIR=... -DMANDIR=...
-#         -DVERSION=... -P check_package.cmake
+#         -DVERSION=... [-DTOOLCHAIN_FILE=...] [-DC_FLAGS=...] [-DCXX_FLAGS=...] -P check_package.cmake
 
 cmake_policy(VERSION 3.25)
 set(consumer ${CMAKE_CURRENT_LIST_DIR}/consumer)
@@ -32,8 +32,15 @@ function(expect_output expected)
   endif()
 endfunction()
 
+# Outside builds target what the build at hand targets (a 32-bit build on a 64-bit host, say).
+if(TOOLCHAIN_FILE)
+  set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
+endif()
+separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
+separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+
 function(generate build source)
-  run(${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR} -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
+  run(${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR} -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} ${toolchain}
       -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
       -DCMAKE_BUILD_TYPE=${BUILD_TYPE} ${ARGN})
   run(${CMAKE_COMMAND} --build ${build} --config ${CONFIG} --parallel 4)
@@ -92,9 +99,9 @@ function(check_installation prefix libdir)
   run(${PKG_CONFIG} --cflags --libs zrapputil)
   separate_arguments(flags UNIX_COMMAND "${out}")
   set(warnings -Wall -Wextra -Werror -pedantic)
-  run(${C_COMPILER} -std=c99 ${warnings} ${consumer}/consumer.c ${flags} -Wl,-rpath,${libdir}
+  run(${C_COMPILER} ${c_flags} -std=c99 ${warnings} ${consumer}/consumer.c ${flags} -Wl,-rpath,${libdir}
       -o ${build}/pc_consumer_c)
-  run(${CXX_COMPILER} -std=c++17 ${warnings} ${consumer}/consumer.cpp ${flags}
+  run(${CXX_COMPILER} ${cxx_flags} -std=c++17 ${warnings} ${consumer}/consumer.cpp ${flags}
       -Wl,-rpath,${libdir} -o ${build}/pc_consumer_cpp)
   expect_output("C: TestCommandLineError" ${build}/pc_consumer_c)
   expect_output("C++: Busy" ${build}/pc_consumer_cpp)
