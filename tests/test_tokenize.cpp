@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,6 +80,52 @@ TEST(Tokenize, LongTextWithManyTokens) {
     text += std::string(1 + i % 3, ';') + expected.back();
   }
   EXPECT_EQ(split(text, ';'), expected);
+}
+
+// The tokens by the rules, one byte at a time.
+Tokens bytewise(const std::string &text, char delimiter) {
+  Tokens tokens;
+  std::string token;
+  for (char byte : text + delimiter) {
+    if (byte != delimiter) {
+      token += byte;
+    } else if (!token.empty()) {
+      tokens.push_back(token);
+      token.clear();
+    }
+  }
+  return tokens;
+}
+
+// The tokenizer takes the text in blocks of bytes: every length across several blocks, delimiters
+// and bytes from 0x80 up anywhere, each text ending at the end of a readable page so that a read
+// past its NUL would fault.
+TEST(Tokenize, AgreesWithABytewiseSplitAtEveryLength) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void *pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(mprotect(static_cast<char *>(pages) + page, page, PROT_NONE), 0);
+  std::mt19937 random(1);
+  for (char delimiter : {',', '\xE9'}) {
+    const char alphabet[] = {delimiter, delimiter, 'a', 'z', '\x80', '\xFF', '\xE9', ','};
+    for (size_t length = 0; length <= 300; ++length) {
+      for (int round = 0; round < 8; ++round) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+          text += alphabet[random() % sizeof alphabet];
+        char *placed = static_cast<char *>(pages) + page - length - 1;
+        std::memcpy(placed, text.c_str(), length + 1);
+        uint32_t count = 0;
+        char **tokens = nullptr;
+        ASSERT_EQ(ZrAuTokenize(placed, delimiter, &count, &tokens), ZrError_Success);
+        Tokens got(tokens, tokens + count);
+        ZrAuTokenFree(count, tokens);
+        ASSERT_EQ(got, bytewise(text, delimiter)) << '"' << text << "\" at '" << delimiter << "'";
+        ASSERT_EQ(split(text, delimiter), got);
+      }
+    }
+  }
+  munmap(pages, 2 * page);
 }
 
 TEST(Tokenize, TokensMayBeChangedInPlace) {

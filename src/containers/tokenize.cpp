@@ -3,6 +3,58 @@
 #include "os/zros.h"
 #include "zrapputil.h"
 
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Both passes over the copy look at 64 bytes at a time, as one bit per byte, so that their cost
+// follows the number of tokens and delimiters rather than the number of bytes, and a loop over
+// the bits of a block ends, mispredicted, only once per 64 bytes.
+constexpr uint32_t kBlock = 64;
+
+// Bit i is set where block[i] is the delimiter, for the first size bytes (at most kBlock).
+uint64_t delimiterBits(const char *block, uint32_t size, char delimiter) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  if (size == kBlock) {
+    const __m128i wanted = _mm_set1_epi8(delimiter);
+    for (uint32_t i = 0; i < kBlock; i += 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i));
+      bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))}
+              << i;
+    }
+    return bits;
+  }
+#endif
+  for (uint32_t i = 0; i < size; ++i)
+    bits |= uint64_t{block[i] == delimiter} << i;
+  return bits;
+}
+
+// Hands visit each block of the span with its delimiter bits and the bits of the bytes that start
+// a token: a byte that is no delimiter and follows one or the start of the span. The bits of a
+// block are computed before visit sees it, so visit may overwrite the delimiters.
+template <typename Visit>
+void forEachBlock(char *span, uint32_t size, char delimiter, Visit visit) {
+  uint64_t previous = 1; // the start of the span counts as a delimiter before its first byte
+  for (uint32_t at = 0; at < size; at += kBlock) {
+    uint32_t inBlock = size - at < kBlock ? size - at : kBlock;
+    uint64_t delimiters = delimiterBits(span + at, inBlock, delimiter);
+    uint64_t starts = ~delimiters & (delimiters << 1 | previous);
+    if (inBlock < kBlock)
+      starts &= (uint64_t{1} << inBlock) - 1;
+    previous = delimiters >> (kBlock - 1);
+    visit(span + at, delimiters, starts);
+  }
+}
+
+} // namespace
+
 extern "C" {
 
 ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
@@ -36,10 +88,9 @@ ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
   ZrOsStrncpy(buffer, first, span);
   buffer[span] = '\0';
 
-  // The span starts and ends with a token, so each token but the first follows a delimiter run.
-  uint32_t found = 1;
-  for (uint32_t i = 1; i < span; ++i)
-    found += buffer[i] != delimiter && buffer[i - 1] == delimiter;
+  uint32_t found = 0;
+  forEachBlock(buffer, span, delimiter,
+               [&](char *, uint64_t, uint64_t starts) { found += std::popcount(starts); });
   if (found > UINT32_MAX / sizeof(char *) - 1) {
     ZrOsFree(buffer);
     return ZrError_InsufficientMemory;
@@ -55,15 +106,13 @@ ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
   }
 
   array[found] = nullptr;
-  char *p = buffer;
-  char *end = buffer + span;
-  for (uint32_t i = 0; p < end; ++i) {
-    array[i] = p;
-    while (p < end && *p != delimiter)
-      ++p;
-    while (p < end && *p == delimiter)
-      *p++ = '\0';
-  }
+  char **next = array;
+  forEachBlock(buffer, span, delimiter, [&](char *block, uint64_t delimiters, uint64_t starts) {
+    for (; starts != 0; starts &= starts - 1)
+      *next++ = block + std::countr_zero(starts);
+    for (; delimiters != 0; delimiters &= delimiters - 1)
+      block[std::countr_zero(delimiters)] = '\0';
+  });
   return ZrError_Success;
 }
 
