@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +90,61 @@ TEST(Hashtable, KeysLandInTheBucketOfTheirSignedByteHash) {
   };
   for (const auto &c : cases)
     EXPECT_EQ(observedBucket(c.buckets, c.key), c.bucket) << '"' << c.key << "\" in " << c.buckets;
+}
+
+// The hash by its definition, one byte at a time.
+uint32_t bytewiseHash(const std::string &key) {
+  uint32_t hash = 0;
+  for (char byte : key)
+    hash = hash * 31 + static_cast<uint32_t>(static_cast<signed char>(byte));
+  return hash;
+}
+
+// The table hashes several bytes per step and finds the bucket without a division. Keys of every
+// length from 0 to 64, with bytes from 0x80 up, must come out in the order of the definition
+// (bucket by bucket, newest first) for counts of every kind, and each key, handed over at the end
+// of a readable page so that a read past its NUL would fault, must be found.
+TEST(Hashtable, HashAndBucketFollowTheDefinitionForEveryKeyLengthAndCount) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  char *pages = static_cast<char *>(
+      mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+  auto atPageEnd = [&](const std::string &key) {
+    char *placed = pages + page - key.size() - 1;
+    std::memcpy(placed, key.c_str(), key.size() + 1);
+    return placed;
+  };
+  std::mt19937 random(2);
+  std::vector<std::string> keys;
+  for (size_t length = 0; length <= 64; ++length) {
+    for (int round = 0; round < 4; ++round) {
+      std::string key;
+      for (size_t i = 0; i < length; ++i)
+        key += static_cast<char>(1 + random() % 255);
+      keys.push_back(key);
+    }
+  }
+  for (uint32_t count : {1u, 2u, 3u, 7u, 10u, 64u, 1000u, 65521u, 65536u, 1000003u, 4194304u}) {
+    Table table(count);
+    for (size_t i = 0; i < keys.size(); ++i)
+      table.insert(atPageEnd(keys[i]), i + 1);
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+      order[i] = order.size() - 1 - i; // newest first within a bucket
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return bytewiseHash(keys[a]) % count < bytewiseHash(keys[b]) % count;
+    });
+    Entries expected;
+    for (size_t i : order)
+      expected.emplace_back(keys[i], i + 1);
+    EXPECT_EQ(table.entries(), expected) << count << " buckets";
+    for (size_t i = 0; i < keys.size(); ++i) {
+      size_t newest = keys.rend() - std::find(keys.rbegin(), keys.rend(), keys[i]);
+      EXPECT_EQ(ZrAuHashtableFind(table, atPageEnd(keys[i])), newest) << count << " buckets";
+    }
+  }
+  munmap(pages, 2 * page);
 }
 
 TEST(Hashtable, NewerEntriesShadowOlderOnesWithTheSameKey) {

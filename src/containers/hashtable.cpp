@@ -11,6 +11,7 @@ struct Entry {
   const char *key;
   uintptr_t value;
   Entry *next;
+  uint32_t hash; // the key's, so that a lookup compares keys only when their hashes agree
 };
 
 } // namespace
@@ -20,25 +21,57 @@ struct ZrAuHashtable {
   Entry **buckets;
   uint32_t cursorBucket; // all bits set when rewound, so that the next step wraps to bucket 0
   Entry *cursorEntry;    // the entry to hand out next, or null to move on to the next bucket
+#if defined(__SIZEOF_INT128__)
+  uint64_t reciprocal; // 2^64 / bucketCount rounded up: see bucketOf
+#endif
 };
 
 namespace {
 
 constexpr uint32_t kRewound = UINT32_MAX;
 
-// Bytes count as signed, as the platform's tables were always built this way.
-uint32_t hashOf(const char *key) {
+// Bytes count as signed, as the platform's tables were always built this way. Four bytes are
+// taken per step, hash * 31^4 + b0 * 31^3 + b1 * 31^2 + b2 * 31 + b3, which is four steps of
+// hash * 31 + byte with a quarter of the dependent multiplications.
+inline uint32_t hashOf(const char *key) {
   uint32_t hash = 0;
-  for (; *key != '\0'; ++key)
-    hash = hash * 31 + static_cast<uint32_t>(static_cast<signed char>(*key));
-  return hash;
+  for (const signed char *p = reinterpret_cast<const signed char *>(key);; p += 4) {
+    uint32_t b0 = static_cast<uint32_t>(p[0]);
+    if (b0 == 0)
+      return hash;
+    uint32_t b1 = static_cast<uint32_t>(p[1]);
+    if (b1 == 0)
+      return hash * 31 + b0;
+    uint32_t b2 = static_cast<uint32_t>(p[2]);
+    if (b2 == 0)
+      return (hash * 31 + b0) * 31 + b1;
+    uint32_t b3 = static_cast<uint32_t>(p[3]);
+    if (b3 == 0)
+      return ((hash * 31 + b0) * 31 + b1) * 31 + b2;
+    hash = hash * (31 * 31 * 31 * 31) + b0 * (31 * 31 * 31) + b1 * (31 * 31) + b2 * 31 + b3;
+  }
+}
+
+// hash % bucketCount. Where the compiler has 128-bit products it is computed without a division,
+// from the reciprocal taken at creation: the fraction part of hash / bucketCount times the count
+// gives the remainder exactly for every 32-bit hash and count (Lemire, Kaser and Kurz, "Faster
+// remainder by direct computation", 2019).
+uint32_t bucketOf(const ZrAuHashtable *table, uint32_t hash) {
+#if defined(__SIZEOF_INT128__)
+  uint64_t fraction = table->reciprocal * hash;
+  return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * table->bucketCount) >>
+                               64);
+#else
+  return hash % table->bucketCount;
+#endif
 }
 
 // The link that points at the newest entry with this key, or at the null that ends its chain:
 // find, insert and delete all start here, and deleting needs no special case for a chain's head.
 Entry **linkOf(const ZrAuHashtable *table, const char *key) {
-  Entry **link = &table->buckets[hashOf(key) % table->bucketCount];
-  while (*link != nullptr && ZrOsStrcmp((*link)->key, key) != 0)
+  uint32_t hash = hashOf(key);
+  Entry **link = &table->buckets[bucketOf(table, hash)];
+  while (*link != nullptr && ((*link)->hash != hash || ZrOsStrcmp(reinterpret_cast<const char *>(*link + 1), key) != 0))
     link = &(*link)->next;
   return link;
 }
@@ -80,6 +113,9 @@ ZRAU_API ZrError ZrAuHashtableCreate(uint32_t bucketCount, ZrAuHashtable **table
   std::memset(created->buckets, 0, arraySize);
   created->cursorBucket = kRewound;
   created->cursorEntry = nullptr;
+#if defined(__SIZEOF_INT128__)
+  created->reciprocal = UINT64_MAX / bucketCount + 1;
+#endif
   *table = created;
   return ZrError_Success;
 }
@@ -96,7 +132,8 @@ ZRAU_API ZrError ZrAuHashtableInsert(ZrAuHashtable *table, const char *key,
   ZrOsStrncpy(copy, key, length + 1);
   entry->key = copy;
   entry->value = value;
-  Entry **head = &table->buckets[hashOf(key) % table->bucketCount];
+  entry->hash = hashOf(key);
+  Entry **head = &table->buckets[bucketOf(table, entry->hash)];
   entry->next = *head;
   *head = entry;
   return ZrError_Success;
