@@ -1,6 +1,8 @@
 // The single-letter option scanner: one argument per call, all state in the caller's position.
 #include "zrapputil.h"
 
+#include <cstring>
+
 extern "C" ZRAU_API ZrError ZrAuGetOpt(int32_t argc, char *const *argv, const char *specification,
                                        int32_t *position, int32_t *option, char **value) noexcept {
   *option = 0;
@@ -21,25 +23,25 @@ extern "C" ZRAU_API ZrError ZrAuGetOpt(int32_t argc, char *const *argv, const ch
     return ZrError_Success;
   }
 
-  char letter = argument[1];
-  const char *match = specification;
-  while (*match != '\0' && *match != letter)
-    ++match;
-  if (*match == '\0') {
-    // Also the bare '-', whose letter is the NUL that ends the search.
+  // The C runtime's strchr searches several bytes at a time, without the mispredicted end of a
+  // loop that stops at a different byte of the specification for every argument.
+  const char *match = std::strchr(specification, argument[1]);
+  if (match == nullptr || *match == '\0') {
+    // Also the bare '-', whose letter is the NUL that ends the specification.
     *value = argument;
     return ZrError_TestCommandLineError;
   }
-  if (letter == ':')
+  if (*match == ':')
     return ZrError_TestCommandLineError;
 
-  *option = static_cast<signed char>(letter);
+  *option = static_cast<signed char>(*match);
   if (match[1] != ':')
     return argument[2] == '\0' ? ZrError_Success : ZrError_TestCommandLineError;
   if (argument[2] != '\0') {
     *value = argument + 2;
     return ZrError_Success;
   }
+  at = *position; // read again rather than kept across the search
   if (at >= argc)
     return ZrError_TestCommandLineError;
   *value = argv[at];
