@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -50,6 +52,12 @@ TEST(GetArgValU32, WholeTextRuleAndRadixPrefixes) {
       {"0x100000000", kRefused, true, 4294967295u},
       {"-4294967296", kRefused, true, 4294967295u},
       {"000000000000000000000000000000001", kOk, true, 1},
+      // Each radix up to its largest 32-bit value and one past it.
+      {"0xFFFFFFFF", kOk, true, 4294967295u},
+      {"0x0000000000ABCDEF", kOk, true, 0xABCDEF},
+      {"037777777777", kOk, true, 4294967295u},
+      {"040000000000", kRefused, true, 4294967295u},
+      {"0x1FFFFFFFF", kRefused, true, 4294967295u},
   };
   for (const auto &c : cases) {
     uint32_t result = kUntouchedU;
@@ -124,6 +132,8 @@ TEST(Strtod, ExactRoundingInsideTheAccumulators) {
       {"1.14", std::nextafter(1.14, 2.0), 4},
       {"0.000000001", 1e-9, 11},
       {"123456789.123456789", fractionThenSum(123456789u, 123456789u, 1000000000u), 19},
+      // Leading zeros beyond nineteen digits still leave the integer part within 32 bits.
+      {"0000000000000000000012.5", 12.5, 24},
   };
   for (const auto &c : cases) {
     char *end = nullptr;
@@ -133,6 +143,23 @@ TEST(Strtod, ExactRoundingInsideTheAccumulators) {
   }
   EXPECT_EQ(ZrAuStrtod("1.14", nullptr), 1.1400000000000001);
   EXPECT_NE(ZrAuStrtod("1.14", nullptr), 1.14);
+}
+
+TEST(Strtod, FractionThenSumOnRandomTexts) {
+  std::mt19937 random(11);
+  for (int i = 0; i < 100000; ++i) {
+    uint32_t whole = static_cast<uint32_t>(random()) >> (random() % 32);
+    uint32_t digits = random() % 10, denominator = 1;
+    for (uint32_t d = 0; d < digits; ++d)
+      denominator *= 10;
+    uint32_t numerator = static_cast<uint32_t>(random()) % denominator;
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%0*u", whole, static_cast<int>(digits), numerator);
+    if (digits == 0)
+      text[std::strlen(text) - 1] = random() % 2 ? '.' : '\0'; // "12." and "12" alike
+    double expected = digits == 0 ? whole : fractionThenSum(whole, numerator, denominator);
+    ASSERT_EQ(bitsOf(ZrAuStrtod(text, nullptr)), bitsOf(expected)) << '"' << text << '"';
+  }
 }
 
 TEST(Strtod, NoNumberLeavesTheEndAtTheStart) {

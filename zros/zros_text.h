@@ -21,9 +21,10 @@ inline char *strncpy32(char *destination, const char *source, uint32_t size) {
   return destination;
 }
 
+// Only the test against zero is part of the contract, so the C runtime's answer is passed on as
+// it is and the call becomes a plain jump into strcmp.
 inline int32_t strcmp32(const char *left, const char *right) {
-  int result = std::strcmp(left, right);
-  return (result > 0) - (result < 0);
+  return std::strcmp(left, right);
 }
 
 // The digit's value in any radix up to 36, or 36 for a byte that is no digit.
@@ -37,6 +38,22 @@ inline uint32_t digitValue(unsigned char byte) {
 
 inline bool isSpace(unsigned char byte) {
   return byte == ' ' || byte - uint32_t{'\t'} < 5;
+}
+
+// Adds the digits at p to value and returns the first byte after them, or null once the number
+// no longer fits in 32 bits. With the base a constant, multiplying by it costs a shift or two
+// additions rather than a multiplication on every digit's dependent path.
+template <uint32_t kBase>
+inline const unsigned char *accumulate(const unsigned char *p, uint64_t &value, uint32_t base) {
+  const uint32_t radix = kBase != 0 ? kBase : base;
+  for (;; ++p) {
+    uint32_t digit = kBase != 0 && kBase <= 10 ? *p - uint32_t{'0'} : digitValue(*p);
+    if (digit >= radix)
+      return p;
+    value = value * radix + digit;
+    if (value > UINT32_MAX)
+      return nullptr;
+  }
 }
 
 // strtoul of a 32-bit C runtime, except that a number too large for 32 bits is not read at all,
@@ -58,16 +75,16 @@ inline uint32_t strtoul32(const char *text, char **end, int32_t radix) {
   } else if (base == 0) {
     base = p[0] == '0' ? 8 : 10;
   }
-  const unsigned char *digits = p;
   uint64_t value = 0;
-  for (uint32_t digit; (digit = digitValue(*p)) < base; ++p) {
-    value = value * base + digit;
-    if (value > UINT32_MAX)
-      return UINT32_MAX;
-  }
-  if (p == digits)
+  const unsigned char *stop = base == 10   ? accumulate<10>(p, value, base)
+                              : base == 16 ? accumulate<16>(p, value, base)
+                              : base == 8  ? accumulate<8>(p, value, base)
+                                           : accumulate<0>(p, value, base);
+  if (stop == nullptr)
+    return UINT32_MAX;
+  if (stop == p)
     return 0;
-  *end = reinterpret_cast<char *>(const_cast<unsigned char *>(p));
+  *end = reinterpret_cast<char *>(const_cast<unsigned char *>(stop));
   uint32_t magnitude = static_cast<uint32_t>(value);
   return negative ? 0u - magnitude : magnitude;
 }

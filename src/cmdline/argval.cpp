@@ -38,15 +38,25 @@ struct Digits {
   uint64_t value = 0;
   uint32_t count = 0;   // digits read
   uint32_t dropped = 0; // digits read but not held in value
-
-  void add(char byte) {
-    ++count;
-    if (value < UINT64_MAX / 10 - 1)
-      value = value * 10 + static_cast<uint64_t>(byte - '0');
-    else
-      ++dropped;
-  }
 };
+
+// The first nineteen digits always fit, so the loop that takes them, the only one that short
+// numbers reach, needs no check of its own on the value.
+const char *readDigits(const char *p, Digits &digits) {
+  const char *start = p;
+  uint64_t value = 0;
+  for (; isDigit(*p) && p - start < 19; ++p)
+    value = value * 10 + static_cast<uint64_t>(*p - '0');
+  for (; isDigit(*p); ++p) {
+    if (value < UINT64_MAX / 10 - 1)
+      value = value * 10 + static_cast<uint64_t>(*p - '0');
+    else
+      ++digits.dropped;
+  }
+  digits.value = value;
+  digits.count = static_cast<uint32_t>(p - start);
+  return p;
+}
 
 double readDecimal(const char *text, char **end) {
   const char *p = text;
@@ -54,8 +64,7 @@ double readDecimal(const char *text, char **end) {
   if (*p == '-' || *p == '+')
     ++p;
   Digits whole;
-  for (; isDigit(*p); ++p)
-    whole.add(*p);
+  p = readDigits(p, whole);
   if (*p != '.') {
     if (whole.count == 0)
       return 0.0;
@@ -64,8 +73,7 @@ double readDecimal(const char *text, char **end) {
     return negative ? -magnitude : magnitude;
   }
   Digits fraction;
-  for (++p; isDigit(*p); ++p)
-    fraction.add(*p);
+  p = readDigits(p + 1, fraction);
   if (whole.count + fraction.count == 0)
     return 0.0;
   *end = const_cast<char *>(p);
@@ -73,12 +81,11 @@ double readDecimal(const char *text, char **end) {
   double magnitude;
   if (whole.value <= UINT32_MAX && whole.dropped == 0 && fraction.count <= 9) {
     // Within 32-bit accumulators the result is defined by this exact sequence of roundings:
-    // the quotient of numerator and denominator first, then its sum with the integer part.
-    uint32_t denominator = 1;
-    for (uint32_t i = 0; i < fraction.count; ++i)
-      denominator *= 10;
-    magnitude = static_cast<double>(static_cast<uint32_t>(fraction.value)) / denominator +
-                static_cast<double>(static_cast<uint32_t>(whole.value));
+    // the quotient of numerator and denominator first, then its sum with the integer part. The
+    // denominator, 10^count with count at most 9, is exact in a double, so the table serves.
+    magnitude =
+        static_cast<double>(static_cast<uint32_t>(fraction.value)) / kPowersOfTen[fraction.count] +
+        static_cast<double>(static_cast<uint32_t>(whole.value));
   } else {
     double wholePart = scaleUp(static_cast<double>(whole.value), whole.dropped);
     double fractionPart =
