@@ -30,6 +30,19 @@ namespace {
 
 constexpr uint32_t kRewound = UINT32_MAX;
 
+// Entries lie wherever they were allocated, so a walk over a large table would wait for memory at
+// nearly every entry. The walk asks early for the head of the bucket twice this far ahead, and for
+// the second entry of the bucket this far ahead, whose head has arrived by then.
+constexpr uint32_t kPrefetchDistance = 8;
+
+void prefetch(const void *address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 // Bytes count as signed, as the platform's tables were always built this way. Four bytes are
 // taken per step, hash * 31^4 + b0 * 31^3 + b1 * 31^2 + b2 * 31 + b3, which is four steps of
 // hash * 31 + byte with a quarter of the dependent multiplications.
@@ -172,6 +185,11 @@ ZRAU_API void ZrAuHashtableGetNext(ZrAuHashtable *table, const char **key,
     }
     table->cursorBucket = bucket;
     table->cursorEntry = table->buckets[bucket];
+    if (table->bucketCount - bucket > 2 * kPrefetchDistance) {
+      prefetch(table->buckets[bucket + 2 * kPrefetchDistance]);
+      if (const Entry *ahead = table->buckets[bucket + kPrefetchDistance])
+        prefetch(ahead->next);
+    }
   }
   *key = table->cursorEntry->key;
   *value = table->cursorEntry->value;
