@@ -34,6 +34,9 @@ TARGETS = {
     ("tokenize", "g_strsplit", None): 0.15,
 }
 
+# The order of the table: the header's families, then the table size.
+JOBS = ["errorname", "getopt", "u32", "strtod", "insert", "find", "iterate", "tokenize"]
+
 UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
@@ -92,11 +95,14 @@ def main():
     print("| job | n | peer | ours | peer | ratio | target | met | ours min – max "
           "| peer min – max |")
     print("|---|---|---|---|---|---|---|---|---|---|")
-    for (job, size), sides in times_by_case(result).items():
+    cases = times_by_case(result)
+    for job, size in sorted(cases, key=lambda case: (JOBS.index(case[0]) if case[0] in JOBS
+                                                     else len(JOBS), int(case[1] or 0))):
+        sides = cases[(job, size)]
         ours = sides.get("ours")
         if not ours:
             continue
-        for peer, times in sides.items():
+        for peer, times in sorted(sides.items()):
             if peer == "ours":
                 continue
             ratio = statistics.median(ours) / statistics.median(times)
