@@ -19,14 +19,14 @@ namespace {
 
 // A program's name and 24 arguments: flags and options with their values attached.
 char *kArguments[] = {
-    const_cast<char *>("prog"),      const_cast<char *>("-a"),      const_cast<char *>("-bin.txt"),
-    const_cast<char *>("-c"),        const_cast<char *>("-n42"),    const_cast<char *>("-v"),
-    const_cast<char *>("-oout.txt"), const_cast<char *>("-q"),      const_cast<char *>("-s0x1000"),
-    const_cast<char *>("-d"),        const_cast<char *>("-t3.5"),   const_cast<char *>("-x"),
-    const_cast<char *>("-m12"),      const_cast<char *>("-a"),      const_cast<char *>("-bdata"),
-    const_cast<char *>("-c"),        const_cast<char *>("-n7"),     const_cast<char *>("-v"),
-    const_cast<char *>("-ofile"),    const_cast<char *>("-q"),      const_cast<char *>("-s16"),
-    const_cast<char *>("-d"),        const_cast<char *>("-t0.25"),  const_cast<char *>("-x"),
+    const_cast<char *>("prog"),      const_cast<char *>("-a"),     const_cast<char *>("-bin.txt"),
+    const_cast<char *>("-c"),        const_cast<char *>("-n42"),   const_cast<char *>("-v"),
+    const_cast<char *>("-oout.txt"), const_cast<char *>("-q"),     const_cast<char *>("-s0x1000"),
+    const_cast<char *>("-d"),        const_cast<char *>("-t3.5"),  const_cast<char *>("-x"),
+    const_cast<char *>("-m12"),      const_cast<char *>("-a"),     const_cast<char *>("-bdata"),
+    const_cast<char *>("-c"),        const_cast<char *>("-n7"),    const_cast<char *>("-v"),
+    const_cast<char *>("-ofile"),    const_cast<char *>("-q"),     const_cast<char *>("-s16"),
+    const_cast<char *>("-d"),        const_cast<char *>("-t0.25"), const_cast<char *>("-x"),
     const_cast<char *>("-m1")};
 constexpr int kArgumentCount = sizeof kArguments / sizeof kArguments[0];
 constexpr const char *kSpecification = "ab:cdm:n:o:qs:t:vx";

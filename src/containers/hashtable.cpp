@@ -84,8 +84,11 @@ uint32_t bucketOf(const ZrAuHashtable *table, uint32_t hash) {
 Entry **linkOf(const ZrAuHashtable *table, const char *key) {
   uint32_t hash = hashOf(key);
   Entry **link = &table->buckets[bucketOf(table, hash)];
-  while (*link != nullptr && ((*link)->hash != hash || ZrOsStrcmp(reinterpret_cast<const char *>(*link + 1), key) != 0))
-    link = &(*link)->next;
+  // Only an entry whose cached hash agrees can hold the key, so ZrOsStrcmp sees few others. The
+  // key's copy is read where it lies, right after the fields.
+  for (Entry *entry; (entry = *link) != nullptr; link = &entry->next)
+    if (entry->hash == hash && ZrOsStrcmp(reinterpret_cast<const char *>(entry + 1), key) == 0)
+      break;
   return link;
 }
 
