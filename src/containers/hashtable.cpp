@@ -33,7 +33,7 @@ constexpr uint32_t kRewound = UINT32_MAX;
 // Entries lie wherever they were allocated, so a walk over a large table would wait for memory at
 // nearly every entry. The walk asks early for the head of the bucket twice this far ahead, and for
 // the second entry of the bucket this far ahead, whose head has arrived by then.
-constexpr uint32_t kPrefetchDistance = 8;
+constexpr uint32_t kPrefetchDistance = 32;
 
 void prefetch(const void *address) {
 #if defined(__GNUC__)
