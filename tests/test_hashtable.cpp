@@ -279,6 +279,24 @@ TEST(Hashtable, ManyKeysAllFoundAfterEachDeletion) {
   EXPECT_EQ(table.entries().size(), kKeys / 2);
 }
 
+// The walk reads ahead of its cursor in a large table; deleting each entry right after it was
+// handed out is allowed and must neither lose nor repeat one.
+TEST(Hashtable, DeletingEachEntryAsItIsHandedOutInALargeTable) {
+  Table table(5000);
+  constexpr uintptr_t kKeys = 20000;
+  for (uintptr_t i = 0; i < kKeys; ++i)
+    table.insert(("key:" + std::to_string(i)).c_str(), i + 1);
+  std::vector<bool> seen(kKeys + 1);
+  ZrAuHashtableRewind(table);
+  for (auto entry = table.next(); entry != kEnd; entry = table.next()) {
+    ASSERT_FALSE(seen[entry.second]) << entry.first;
+    seen[entry.second] = true;
+    ZrAuHashtableDelete(table, entry.first.c_str());
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(kKeys));
+  EXPECT_EQ(table.entries(), Entries{});
+}
+
 TEST(Hashtable, CreateRefusesCountsThatCannotWork) {
   ZrAuHashtable *untouched = reinterpret_cast<ZrAuHashtable *>(&untouched);
   ZrAuHashtable *table = untouched;
