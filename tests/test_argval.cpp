@@ -132,6 +132,11 @@ TEST(Strtod, ExactRoundingInsideTheAccumulators) {
       {"1.14", std::nextafter(1.14, 2.0), 4},
       {"0.000000001", 1e-9, 11},
       {"123456789.123456789", fractionThenSum(123456789u, 123456789u, 1000000000u), 19},
+      // Each step is rounded to double: computed in x87 extended precision and rounded at the
+      // end, these come out one unit in the last place off.
+      {"1.63363", 0x1.a235935fc3b50p+0, 7},
+      {"1.989", 0x1.fd2f1a9fbe76cp+0, 5},
+      {"3.295312679", 0x1.a5ccce4d33174p+1, 11},
       // Leading zeros beyond nineteen digits still leave the integer part within 32 bits.
       {"0000000000000000000012.5", 12.5, 24},
   };
