@@ -1,10 +1,8 @@
 // The hash table: bucket placement, chain order, shadowing, iteration and its rules.
+#include "guarded_page.h"
 #include "zrapputil.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -105,16 +103,8 @@ uint32_t bytewiseHash(const std::string &key) {
 // (bucket by bucket, newest first) for counts of every kind, and each key, handed over at the end
 // of a readable page so that a read past its NUL would fault, must be found.
 TEST(Hashtable, HashAndBucketFollowTheDefinitionForEveryKeyLengthAndCount) {
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  char *pages = static_cast<char *>(
-      mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-  ASSERT_NE(pages, MAP_FAILED);
-  ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
-  auto atPageEnd = [&](const std::string &key) {
-    char *placed = pages + page - key.size() - 1;
-    std::memcpy(placed, key.c_str(), key.size() + 1);
-    return placed;
-  };
+  zrtest::GuardedPage page;
+  ASSERT_TRUE(page.guarded());
   std::mt19937 random(2);
   std::vector<std::string> keys;
   for (size_t length = 0; length <= 64; ++length) {
@@ -128,7 +118,7 @@ TEST(Hashtable, HashAndBucketFollowTheDefinitionForEveryKeyLengthAndCount) {
   for (uint32_t count : {1u, 2u, 3u, 7u, 10u, 64u, 1000u, 65521u, 65536u, 1000003u, 4194304u}) {
     Table table(count);
     for (size_t i = 0; i < keys.size(); ++i)
-      table.insert(atPageEnd(keys[i]), i + 1);
+      table.insert(page.atEnd(keys[i]), i + 1);
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i)
       order[i] = order.size() - 1 - i; // newest first within a bucket
@@ -141,10 +131,9 @@ TEST(Hashtable, HashAndBucketFollowTheDefinitionForEveryKeyLengthAndCount) {
     EXPECT_EQ(table.entries(), expected) << count << " buckets";
     for (size_t i = 0; i < keys.size(); ++i) {
       size_t newest = keys.rend() - std::find(keys.rbegin(), keys.rend(), keys[i]);
-      EXPECT_EQ(ZrAuHashtableFind(table, atPageEnd(keys[i])), newest) << count << " buckets";
+      EXPECT_EQ(ZrAuHashtableFind(table, page.atEnd(keys[i])), newest) << count << " buckets";
     }
   }
-  munmap(pages, 2 * page);
 }
 
 TEST(Hashtable, NewerEntriesShadowOlderOnesWithTheSameKey) {

@@ -1,10 +1,8 @@
 // The tokenizer: tokens, their storage in one cut copy, and the input left alone.
+#include "guarded_page.h"
 #include "zrapputil.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -101,10 +99,8 @@ Tokens bytewise(const std::string &text, char delimiter) {
 // and bytes from 0x80 up anywhere, each text ending at the end of a readable page so that a read
 // past its NUL would fault.
 TEST(Tokenize, AgreesWithABytewiseSplitAtEveryLength) {
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  void *pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(pages, MAP_FAILED);
-  ASSERT_EQ(mprotect(static_cast<char *>(pages) + page, page, PROT_NONE), 0);
+  zrtest::GuardedPage page;
+  ASSERT_TRUE(page.guarded());
   std::mt19937 random(1);
   for (char delimiter : {',', '\xE9'}) {
     const char alphabet[] = {delimiter, delimiter, 'a', 'z', '\x80', '\xFF', '\xE9', ','};
@@ -113,8 +109,7 @@ TEST(Tokenize, AgreesWithABytewiseSplitAtEveryLength) {
         std::string text;
         for (size_t i = 0; i < length; ++i)
           text += alphabet[random() % sizeof alphabet];
-        char *placed = static_cast<char *>(pages) + page - length - 1;
-        std::memcpy(placed, text.c_str(), length + 1);
+        char *placed = page.atEnd(text);
         uint32_t count = 0;
         char **tokens = nullptr;
         ASSERT_EQ(ZrAuTokenize(placed, delimiter, &count, &tokens), ZrError_Success);
@@ -125,7 +120,6 @@ TEST(Tokenize, AgreesWithABytewiseSplitAtEveryLength) {
       }
     }
   }
-  munmap(pages, 2 * page);
 }
 
 TEST(Tokenize, TokensMayBeChangedInPlace) {
