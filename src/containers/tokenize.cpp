@@ -12,27 +12,38 @@
 
 namespace {
 
-// Both passes over the copy look at 64 bytes at a time, as one bit per byte, so that their cost
-// follows the number of tokens and delimiters rather than the number of bytes, and a loop over
-// the bits of a block ends, mispredicted, only once per 64 bytes.
-constexpr uint32_t kBlock = 64;
+// Both passes over the copy look at a block of bytes at a time, as one bit per byte, so that their
+// cost follows the number of tokens and delimiters rather than the number of bytes, and a loop
+// over the bits of a block ends, mispredicted, only once per block. The bits fill a machine word,
+// so that every operation on them is a plain instruction on 32-bit targets too.
+using Bits = uintptr_t;
+constexpr uint32_t kBlock = sizeof(Bits) * 8;
+
+// The number of bits set. std::popcount would call into the compiler's runtime library where the
+// processor lacks the instruction, and the library links none.
+uint32_t countOf(Bits bits) {
+  constexpr Bits kOnes = ~Bits{0};
+  bits -= (bits >> 1) & (kOnes / 3);
+  bits = (bits & (kOnes / 5)) + ((bits >> 2) & (kOnes / 5));
+  bits = (bits + (bits >> 4)) & (kOnes / 17);
+  return static_cast<uint32_t>((bits * (kOnes / 255)) >> (kBlock - 8));
+}
 
 // Bit i is set where block[i] is the delimiter, for the first size bytes (at most kBlock).
-uint64_t delimiterBits(const char *block, uint32_t size, char delimiter) {
-  uint64_t bits = 0;
+Bits delimiterBits(const char *block, uint32_t size, char delimiter) {
+  Bits bits = 0;
 #if defined(__SSE2__)
   if (size == kBlock) {
     const __m128i wanted = _mm_set1_epi8(delimiter);
     for (uint32_t i = 0; i < kBlock; i += 16) {
       __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + i));
-      bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))}
-              << i;
+      bits |= Bits{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))} << i;
     }
     return bits;
   }
 #endif
   for (uint32_t i = 0; i < size; ++i)
-    bits |= uint64_t{block[i] == delimiter} << i;
+    bits |= Bits{block[i] == delimiter} << i;
   return bits;
 }
 
@@ -41,13 +52,13 @@ uint64_t delimiterBits(const char *block, uint32_t size, char delimiter) {
 // block are computed before visit sees it, so visit may overwrite the delimiters.
 template <typename Visit>
 void forEachBlock(char *span, uint32_t size, char delimiter, Visit visit) {
-  uint64_t previous = 1; // the start of the span counts as a delimiter before its first byte
+  Bits previous = 1; // the start of the span counts as a delimiter before its first byte
   for (uint32_t at = 0; at < size; at += kBlock) {
     uint32_t inBlock = size - at < kBlock ? size - at : kBlock;
-    uint64_t delimiters = delimiterBits(span + at, inBlock, delimiter);
-    uint64_t starts = ~delimiters & (delimiters << 1 | previous);
+    Bits delimiters = delimiterBits(span + at, inBlock, delimiter);
+    Bits starts = ~delimiters & (delimiters << 1 | previous);
     if (inBlock < kBlock)
-      starts &= (uint64_t{1} << inBlock) - 1;
+      starts &= (Bits{1} << inBlock) - 1;
     previous = delimiters >> (kBlock - 1);
     visit(span + at, delimiters, starts);
   }
@@ -90,7 +101,7 @@ ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
 
   uint32_t found = 0;
   forEachBlock(buffer, span, delimiter,
-               [&](char *, uint64_t, uint64_t starts) { found += std::popcount(starts); });
+               [&](char *, Bits, Bits starts) { found += countOf(starts); });
   if (found > UINT32_MAX / sizeof(char *) - 1) {
     ZrOsFree(buffer);
     return ZrError_InsufficientMemory;
@@ -107,7 +118,7 @@ ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
 
   array[found] = nullptr;
   char **next = array;
-  forEachBlock(buffer, span, delimiter, [&](char *block, uint64_t delimiters, uint64_t starts) {
+  forEachBlock(buffer, span, delimiter, [&](char *block, Bits delimiters, Bits starts) {
     for (; starts != 0; starts &= starts - 1)
       *next++ = block + std::countr_zero(starts);
     for (; delimiters != 0; delimiters &= delimiters - 1)
