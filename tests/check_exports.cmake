@@ -2,8 +2,10 @@
 # EXPORTS, imports the OS services listed in IMPORTS, and depends on no library but the OS services
 # and the system's own (the C runtime, and on Windows KERNEL32.dll). Reads ELF shared objects
 # (nm -D, objdump -p) and Windows DLLs (objdump -p: the export and import tables).
-#   cmake -DLIBRARY=<file> -DNM=<nm> -DOBJDUMP=<objdump> [-DROLE=zrapputil|zros] -P check_exports.cmake
-# ROLE zrapputil (the default) checks the library, zros the stand-in OS services.
+#   cmake -DLIBRARY=<file> -DNM=<nm> -DOBJDUMP=<objdump> [-DROLE=zrapputil|zros]
+#         [-DSANITIZE=<sanitizers>] -P check_exports.cmake
+# ROLE zrapputil (the default) checks the library, zros the stand-in OS services. A sanitized
+# build (SANITIZE as ZRAPPUTIL_SANITIZE) also depends on the sanitizers' shared runtimes.
 
 cmake_policy(VERSION 3.25)
 
@@ -28,6 +30,9 @@ elseif(ROLE STREQUAL "zros")
   set(PE_DEPENDENCIES "^kernel32\\.dll$" "^msvcrt\\.dll$")
 else()
   message(FATAL_ERROR "unknown ROLE ${ROLE}")
+endif()
+if(SANITIZE)
+  list(APPEND ELF_DEPENDENCIES "^libclang_rt\\.[a-z_]+-[a-z0-9_]+\\.so$" "^lib[a-z]+san\\.so\\.[0-9]+$")
 endif()
 
 function(run out)
