@@ -1,6 +1,6 @@
-// Allocation failure at every allocation site, with the fault-injecting OS services loaded in
-// place of the stand-in: each failure gives its status, writes what it should, changes no table
-// and leaks nothing.
+// Allocation failure at every allocation of every allocating operation, with the fault-injecting
+// OS services loaded in place of the stand-in: each failure gives its status, writes what it
+// should, changes no table and leaks nothing.
 #include "fault_control.h"
 #include "loaded_from.h"
 #include "zrapputil.h"
@@ -28,6 +28,18 @@ Entries entriesOf(ZrAuHashtable *table) {
   }
 }
 
+// One run of an operation under a planned failure: allocation `failing` (counted from 0 since
+// the arming) is refused, and with `persistent` every one after it as well.
+struct Fault {
+  uint32_t failing;
+  bool persistent;
+
+  // Whether the operation asked for the refused allocation, that is, met the failure.
+  bool met() const { return ZrFaultAllocations() > failing; }
+  // Whether the refused allocation was the operation's allocation `index`.
+  bool at(uint32_t index) const { return met() && failing == index; }
+};
+
 class AllocationFailure : public testing::Test {
 protected:
   void SetUp() override {
@@ -40,6 +52,37 @@ protected:
     ZrFaultPretendLength(0);
     EXPECT_EQ(ZrFaultLiveBlocks(), live_) << "blocks leaked";
   }
+
+  // Fails allocation 0, 1, 2, ... of `operation` in turn, once and then for good, until a run
+  // meets no failure; returns the allocations that complete run made. operation(fault) makes the
+  // call and checks its outcome, and releases whatever a successful call produced; after every
+  // run, failed or not, the blocks live are those live before it.
+  template <typename Operation> uint32_t sweep(Operation operation) {
+    uint32_t allocations[2] = {0, 0};
+    for (bool persistent : {false, true}) {
+      for (uint32_t failing = 0;; ++failing) {
+        SCOPED_TRACE("allocation " + std::to_string(failing) + " failing" +
+                     (persistent ? " for good" : " once"));
+        const int32_t live = ZrFaultLiveBlocks();
+        const Fault fault{failing, persistent};
+        ZrFaultArm(failing, persistent);
+        operation(fault);
+        const bool met = fault.met();
+        allocations[persistent] = ZrFaultAllocations();
+        ZrFaultDisarm();
+        EXPECT_EQ(ZrFaultLiveBlocks(), live) << "blocks leaked or released twice";
+        if (!met)
+          break;
+        if (failing == 64) {
+          ADD_FAILURE() << "still failing after 64 allocations";
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(allocations[0], allocations[1]);
+    return allocations[0];
+  }
+
   int32_t live_ = 0;
 };
 
@@ -58,43 +101,100 @@ TEST_F(AllocationFailure, TheFaultInjectingServicesAndTheBuiltLibraryAreLoaded) 
             zrtest::expectedLibraryFolder());
 }
 
-TEST_F(AllocationFailure, CreateFailsCleanlyAtEitherAllocation) {
-  for (int persistent = 0; persistent < 2; ++persistent) {
-    for (uint32_t succeed = 0;; ++succeed) {
+TEST_F(AllocationFailure, CreateFailsCleanlyAtEachAllocation) {
+  for (uint32_t buckets : {1u, 16u, 4096u}) {
+    SCOPED_TRACE(std::to_string(buckets) + " buckets");
+    const uint32_t allocations = sweep([buckets](const Fault &fault) {
       ZrAuHashtable *untouched = reinterpret_cast<ZrAuHashtable *>(&untouched);
       ZrAuHashtable *table = untouched;
-      ZrFaultArm(succeed, persistent);
-      ZrError status = ZrAuHashtableCreate(16, &table);
-      if (status == ZrError_Success) {
-        EXPECT_EQ(succeed, 2u) << "two allocations per table";
-        ZrAuHashtableDestroy(table);
-        break;
+      const ZrError status = ZrAuHashtableCreate(buckets, &table);
+      if (fault.met()) {
+        EXPECT_EQ(status, ZrError_InsufficientMemory);
+        EXPECT_EQ(table, untouched);
+        return;
       }
-      EXPECT_EQ(status, ZrError_InsufficientMemory);
-      EXPECT_EQ(table, untouched);
-      EXPECT_EQ(ZrFaultLiveBlocks(), live_);
-    }
+      ASSERT_EQ(status, ZrError_Success);
+      // Every bucket of the new table is empty and usable.
+      EXPECT_EQ(entriesOf(table), Entries{});
+      ZrAuHashtableDestroy(table);
+    });
+    EXPECT_EQ(allocations, 2u) << "two allocations per table";
   }
 }
 
-TEST_F(AllocationFailure, InsertFailsWithTheTableUnchanged) {
+TEST_F(AllocationFailure, InsertFailsCleanlyWithTheTableUnchanged) {
   ZrAuHashtable *table = nullptr;
   ASSERT_EQ(ZrAuHashtableCreate(3, &table), ZrError_Success);
   for (uintptr_t i = 0; i < 6; ++i)
-    ASSERT_EQ(ZrAuHashtableInsert(table, std::to_string(i).c_str(), i + 1), ZrError_Success);
+    ASSERT_EQ(ZrAuHashtableInsert(table, std::to_string(i % 4).c_str(), i + 1), ZrError_Success);
   const Entries before = entriesOf(table);
-  const int32_t live = ZrFaultLiveBlocks();
-  for (const char *key : {"0", "new", ""}) {
-    ZrFaultArm(0, 0);
-    EXPECT_EQ(ZrAuHashtableInsert(table, key, 99), ZrError_InsufficientMemory);
-    EXPECT_EQ(entriesOf(table), before);
-    EXPECT_EQ(ZrFaultLiveBlocks(), live);
+  // A new key, one that is there twice already, the empty key, and a long one.
+  for (const std::string &key :
+       {std::string("new"), std::string("1"), std::string(), std::string(1000, 'k')}) {
+    SCOPED_TRACE('"' + key.substr(0, 8) + '"');
+    const uintptr_t previous = ZrAuHashtableFind(table, key.c_str());
+    const uint32_t allocations = sweep([&](const Fault &fault) {
+      const ZrError status = ZrAuHashtableInsert(table, key.c_str(), UINTPTR_MAX);
+      if (fault.met()) {
+        EXPECT_EQ(status, ZrError_InsufficientMemory);
+        EXPECT_EQ(ZrAuHashtableFind(table, key.c_str()), previous);
+        EXPECT_EQ(entriesOf(table), before);
+        return;
+      }
+      ASSERT_EQ(status, ZrError_Success);
+      EXPECT_EQ(ZrAuHashtableFind(table, key.c_str()), UINTPTR_MAX);
+      EXPECT_EQ(entriesOf(table).size(), before.size() + 1);
+      // The new entry is the newest with its key, so this takes the table back to where it was.
+      ZrAuHashtableDelete(table, key.c_str());
+      EXPECT_EQ(entriesOf(table), before);
+    });
+    EXPECT_EQ(allocations, 1u) << "one allocation per entry";
   }
-  ZrFaultArm(1, 0);
-  EXPECT_EQ(ZrAuHashtableInsert(table, "new", 99), ZrError_Success);
-  EXPECT_EQ(ZrFaultAllocations(), 1u) << "one allocation per entry";
-  EXPECT_EQ(ZrAuHashtableFind(table, "new"), 99u);
   ZrAuHashtableDestroy(table);
+}
+
+TEST_F(AllocationFailure, TokenizeFailsCleanlyAtEachAllocation) {
+  std::string many;
+  for (int i = 0; i < 1000; ++i)
+    many += ";;t" + std::to_string(i);
+  const struct {
+    std::string text;
+    char delimiter;
+    uint32_t count;
+    uint32_t allocations; // the copy, then the array; an empty result keeps neither
+  } cases[] = {
+      {",a,,b,", ',', 2, 2}, {"single", ',', 1, 2}, {many, ';', 1000, 2},
+      {",,,", ',', 0, 1},    {"", ',', 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE('"' + c.text.substr(0, 8) + '"');
+    const uint32_t allocations = sweep([&c](const Fault &fault) {
+      uint32_t count = 5;
+      char **untouched = reinterpret_cast<char **>(&count);
+      char **tokens = untouched;
+      const ZrError status = ZrAuTokenize(c.text.c_str(), c.delimiter, &count, &tokens);
+      if (fault.at(0)) {
+        // Without the copy the caller's variables are left alone.
+        EXPECT_EQ(status, ZrError_InsufficientMemory);
+        EXPECT_EQ(count, 5u);
+        EXPECT_EQ(tokens, untouched);
+      } else if (fault.at(1)) {
+        // Without the array the copy is released and the variables read 0 and null.
+        EXPECT_EQ(status, ZrError_InsufficientMemory);
+        EXPECT_EQ(count, 0u);
+        EXPECT_EQ(tokens, nullptr);
+      } else {
+        ASSERT_EQ(status, ZrError_Success);
+        ASSERT_EQ(count, c.count);
+        if (count == 0)
+          EXPECT_EQ(tokens, nullptr);
+        else
+          EXPECT_EQ(tokens[count], nullptr);
+        ZrAuTokenFree(count, tokens);
+      }
+    });
+    EXPECT_EQ(allocations, c.allocations);
+  }
 }
 
 TEST_F(AllocationFailure, SizesThatWouldWrapAreRefusedBeforeAllocating) {
@@ -117,90 +217,6 @@ TEST_F(AllocationFailure, SizesThatWouldWrapAreRefusedBeforeAllocating) {
   EXPECT_EQ(ZrFaultAllocations(), 0u);
   EXPECT_EQ(entriesOf(table), Entries{});
   ZrAuHashtableDestroy(table);
-}
-
-TEST_F(AllocationFailure, TokenizeFailsAtEitherAllocation) {
-  for (int persistent = 0; persistent < 2; ++persistent) {
-    // Failing the copy leaves the caller's variables alone.
-    ZrFaultArm(0, persistent);
-    uint32_t count = 5;
-    char **untouched = reinterpret_cast<char **>(&count);
-    char **tokens = untouched;
-    EXPECT_EQ(ZrAuTokenize(",a,b,", ',', &count, &tokens), ZrError_InsufficientMemory);
-    EXPECT_EQ(count, 5u);
-    EXPECT_EQ(tokens, untouched);
-    EXPECT_EQ(ZrFaultLiveBlocks(), live_);
-    // Failing the array releases the copy and leaves 0 and null.
-    ZrFaultArm(1, persistent);
-    EXPECT_EQ(ZrAuTokenize(",a,b,", ',', &count, &tokens), ZrError_InsufficientMemory);
-    EXPECT_EQ(count, 0u);
-    EXPECT_EQ(tokens, nullptr);
-    EXPECT_EQ(ZrFaultLiveBlocks(), live_);
-  }
-  ZrFaultArm(2, 0);
-  uint32_t count = 0;
-  char **tokens = nullptr;
-  ASSERT_EQ(ZrAuTokenize(",a,b,", ',', &count, &tokens), ZrError_Success);
-  EXPECT_EQ(ZrFaultAllocations(), 2u) << "two allocations per token array";
-  EXPECT_EQ(ZrFaultLiveBlocks(), live_ + 2);
-  ZrAuTokenFree(count, tokens);
-}
-
-TEST_F(AllocationFailure, EmptyResultsKeepNoMemory) {
-  for (const char *text : {"", ",,,"}) {
-    uint32_t count = 5;
-    char **tokens = reinterpret_cast<char **>(&count);
-    ASSERT_EQ(ZrAuTokenize(text, ',', &count, &tokens), ZrError_Success);
-    EXPECT_EQ(count, 0u);
-    EXPECT_EQ(tokens, nullptr);
-    EXPECT_EQ(ZrFaultLiveBlocks(), live_) << '"' << text << '"';
-  }
-}
-
-// Fails allocation 1, 2, 3, ... of a whole workload in turn, once and for good, until it runs
-// through: every step either succeeds or fails as documented, and the end state is consistent.
-TEST_F(AllocationFailure, SweepOverAWholeWorkload) {
-  for (int persistent = 0; persistent < 2; ++persistent) {
-    for (uint32_t succeed = 0;; ++succeed) {
-      ZrFaultArm(succeed, persistent);
-      ZrAuHashtable *table = nullptr;
-      bool failed = false;
-      ZrError status = ZrAuHashtableCreate(5, &table);
-      if (status != ZrError_Success) {
-        EXPECT_EQ(status, ZrError_InsufficientMemory);
-        EXPECT_EQ(ZrFaultLiveBlocks(), live_);
-        continue;
-      }
-      Entries expected;
-      for (uintptr_t i = 0; i < 8; ++i) {
-        std::string key = "key" + std::to_string(i % 5);
-        status = ZrAuHashtableInsert(table, key.c_str(), i);
-        if (status == ZrError_Success) {
-          expected.emplace_back(key, i);
-        } else {
-          EXPECT_EQ(status, ZrError_InsufficientMemory);
-          failed = true;
-        }
-      }
-      for (const auto &entry : expected)
-        EXPECT_NE(ZrAuHashtableFind(table, entry.first.c_str()), UINTPTR_MAX);
-      EXPECT_EQ(entriesOf(table).size(), expected.size());
-      uint32_t count = 0;
-      char **tokens = nullptr;
-      status = ZrAuTokenize("one two  three", ' ', &count, &tokens);
-      if (status == ZrError_Success)
-        EXPECT_EQ(count, 3u);
-      else
-        failed = true;
-      ZrAuTokenFree(count, tokens);
-      ZrAuHashtableDestroy(table);
-      EXPECT_EQ(ZrFaultLiveBlocks(), live_);
-      if (!failed) {
-        EXPECT_EQ(succeed, 2u + 8u + 2u);
-        break;
-      }
-    }
-  }
 }
 
 } // namespace
