@@ -5,7 +5,9 @@
 option(ZRAPPUTIL_COVERAGE "Compile for gcov and add the coverage report target (GCC)" OFF)
 if(ZRAPPUTIL_COVERAGE)
   find_program(ZRAPPUTIL_GCOVR gcovr REQUIRED)
-  add_compile_options(--coverage)
+  # Atomic counters: the suite's threads would otherwise race on them and leave counts that gcov
+  # cannot read.
+  add_compile_options(--coverage -fprofile-update=atomic)
   add_link_options(--coverage)
   set(zr_report ${PROJECT_BINARY_DIR}/coverage)
   add_custom_target(coverage
