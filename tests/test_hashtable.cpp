@@ -165,6 +165,23 @@ TEST(Hashtable, FindComparesWholeKeysByteForByte) {
   EXPECT_EQ(ZrAuHashtableFind(nullptr, "ab"), 0u);
 }
 
+TEST(Hashtable, KeysWithTheSameHashAreStillToldApart) {
+  // 'A' * 31 + 'a' == 'B' * 31 + 'B': the same hash, so the same bucket of any table.
+  Table table(7);
+  table.insert("Aa", 1);
+  table.insert("BB", 2);
+  table.insert("AaBB", 3);
+  table.insert("BBAa", 4);
+  EXPECT_EQ(ZrAuHashtableFind(table, "Aa"), 1u);
+  EXPECT_EQ(ZrAuHashtableFind(table, "BB"), 2u);
+  EXPECT_EQ(ZrAuHashtableFind(table, "AaAa"), 0u);
+  ZrAuHashtableDelete(table, "BB");
+  ZrAuHashtableDelete(table, "AaAa");
+  EXPECT_EQ(ZrAuHashtableFind(table, "Aa"), 1u);
+  EXPECT_EQ(ZrAuHashtableFind(table, "BB"), 0u);
+  EXPECT_EQ(table.entries(), (Entries{{"BBAa", 4}, {"AaBB", 3}, {"Aa", 1}}));
+}
+
 TEST(Hashtable, KeysAreCopiedAndValuesKeptWhole) {
   Table table(8);
   char key[] = "mutable";
