@@ -3,7 +3,14 @@
 #include "os/zros.h"
 #include "zrapputil.h"
 
+#include <cfloat>
 #include <cstdint>
+
+// The decimal reader's results are defined by rounding each step to double. Arithmetic carried in
+// wider registers, as on the x87 unit, would round twice and give other results.
+static_assert(
+    FLT_EVAL_METHOD == 0,
+    "double arithmetic must round to double: on 32-bit x86 build with -msse2 -mfpmath=sse");
 
 namespace {
 
