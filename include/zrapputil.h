@@ -17,6 +17,16 @@
 
 #include <stdint.h>
 
+/*
+ * The version of this header and of the library it declares. ZRAPPUTIL_VERSION is one number that
+ * grows with every release, for comparisons in the preprocessor: 1002003 is version 1.2.3.
+ */
+#define ZRAPPUTIL_VERSION_MAJOR 1
+#define ZRAPPUTIL_VERSION_MINOR 0
+#define ZRAPPUTIL_VERSION_PATCH 0
+#define ZRAPPUTIL_VERSION                                                                          \
+  (ZRAPPUTIL_VERSION_MAJOR * 1000000 + ZRAPPUTIL_VERSION_MINOR * 1000 + ZRAPPUTIL_VERSION_PATCH)
+
 #if defined(_WIN32)
 #if defined(ZRAPPUTIL_BUILDING)
 #define ZRAU_API __declspec(dllexport)
