@@ -11,8 +11,8 @@ if(UNIX AND NOT APPLE)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
     set_target_properties(zrstatus PROPERTIES INSTALL_RPATH "${CMAKE_INSTALL_LIBDIR}")
   else()
-    file(RELATIVE_PATH zr_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
-    set_target_properties(zrstatus PROPERTIES INSTALL_RPATH "$ORIGIN/${zr_bin_to_lib}")
+    file(RELATIVE_PATH zrapputil_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+    set_target_properties(zrstatus PROPERTIES INSTALL_RPATH "$ORIGIN/${zrapputil_bin_to_lib}")
   endif()
 endif()
 
@@ -23,33 +23,33 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/zrapputil.h ${PROJECT_SOURCE_DIR}/in
 install(FILES ${PROJECT_BINARY_DIR}/tools/zrstatus.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The CMake package. zros is exported with the library so that a consumer's link can find it.
-set(zr_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zrapputil)
-install(EXPORT zrapputilTargets NAMESPACE zrapputil:: DESTINATION ${zr_package_dir})
+set(zrapputil_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zrapputil)
+install(EXPORT zrapputilTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_package_dir})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/zrapputilConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake
-                              INSTALL_DESTINATION ${zr_package_dir})
+                              INSTALL_DESTINATION ${zrapputil_package_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/zrapputilConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake
               ${PROJECT_BINARY_DIR}/zrapputilConfigVersion.cmake
-        DESTINATION ${zr_package_dir})
+        DESTINATION ${zrapputil_package_dir})
 
 # The pkg-config file. A relative directory is written relative to ${prefix}, an absolute one as it
 # is. The prefix itself is filled in while installing, so that the file names the prefix really
 # installed to (cmake --install --prefix), not the one configured.
 foreach(kind IN ITEMS LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
-    set(zr_pc_${kind} "${CMAKE_INSTALL_${kind}}")
+    set(zrapputil_pc_${kind} "${CMAKE_INSTALL_${kind}}")
   elseif(kind STREQUAL "LIBDIR")
-    set(zr_pc_${kind} "\${exec_prefix}/${CMAKE_INSTALL_${kind}}")
+    set(zrapputil_pc_${kind} "\${exec_prefix}/${CMAKE_INSTALL_${kind}}")
   else()
-    set(zr_pc_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
+    set(zrapputil_pc_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
   endif()
 endforeach()
 install(CODE "
-  set(zr_pc_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-  set(zr_pc_LIBDIR [[${zr_pc_LIBDIR}]])
-  set(zr_pc_INCLUDEDIR [[${zr_pc_INCLUDEDIR}]])
+  set(zrapputil_pc_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  set(zrapputil_pc_LIBDIR [[${zrapputil_pc_LIBDIR}]])
+  set(zrapputil_pc_INCLUDEDIR [[${zrapputil_pc_INCLUDEDIR}]])
   set(PROJECT_DESCRIPTION [[${PROJECT_DESCRIPTION}]])
   set(PROJECT_VERSION [[${PROJECT_VERSION}]])
   configure_file([[${CMAKE_CURRENT_LIST_DIR}/zrapputil.pc.in]] [[${PROJECT_BINARY_DIR}/zrapputil.pc]]

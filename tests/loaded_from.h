@@ -70,10 +70,10 @@ inline std::string expectedServicesFolder() {
 }
 #else
 inline std::string expectedLibraryFolder() {
-  return ZR_LIBRARY_FOLDER;
+  return ZRAPPUTIL_TEST_LIBRARY_FOLDER;
 }
 inline std::string expectedServicesFolder() {
-  return ZR_SERVICES_FOLDER;
+  return ZRAPPUTIL_TEST_SERVICES_FOLDER;
 }
 #endif
 

@@ -1,4 +1,4 @@
-// Console output and the 16-bit pseudo-random generator.
+// Console output: printing through the C runtime, and the line reader that is not provided.
 #include "zrapputil.h"
 
 // The C headers, not <cstdarg> and <cstdio>: with MinGW, any header of libstdc++ would send
@@ -22,10 +22,5 @@ ZRAU_API int32_t ZrAuPrintf(const char *format, ...) noexcept {
 
 ZRAU_API ZrError ZrAuReadline(char *, uint32_t) noexcept {
   return ZrError_NotImplemented;
-}
-
-ZRAU_API uint32_t ZrAuRand16(uint32_t *seed) noexcept {
-  *seed = *seed * 1103515245u + 12345u;
-  return *seed >> 16;
 }
 }

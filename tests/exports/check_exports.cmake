@@ -44,7 +44,7 @@ function(run out)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
-# Whether name matches one of the patterns, ignoring case where Windows does.
+# Whether name matches one of the patterns. Windows DLL names are lower-cased before they come here.
 function(allowed out name)
   set(result FALSE)
   foreach(pattern IN LISTS ARGN)
