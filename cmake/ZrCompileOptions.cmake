@@ -10,19 +10,15 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86|i[3-6]8
 endif()
 
 # Warnings for any target of the project.
-function(zr_warnings target)
-  if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${ZRAPPUTIL_WARNINGS_AS_ERRORS}>:/WX>)
-  else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra
-                           $<$<BOOL:${ZRAPPUTIL_WARNINGS_AS_ERRORS}>:-Werror>)
-  endif()
+function(zrapputil_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra
+                         $<$<BOOL:${ZRAPPUTIL_WARNINGS_AS_ERRORS}>:-Werror>)
 endfunction()
 
 # A runtime library written in C++ that must need no C++ runtime: no exceptions, no RTTI, no
 # guarded statics, linked by the C driver so that libstdc++ is never a dependency.
-function(zr_runtime_library target)
-  zr_warnings(${target})
+function(zrapputil_runtime_library target)
+  zrapputil_warnings(${target})
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>)
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
@@ -43,7 +39,7 @@ endfunction()
 
 # A Windows program finds its DLLs beside it: copy the project's libraries there after each link,
 # so that the program runs straight from the build tree, natively or under an emulator.
-function(zr_runtime_dlls_beside target)
+function(zrapputil_dlls_beside target)
   if(WIN32)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_RUNTIME_DLLS:${target}>
@@ -55,7 +51,6 @@ endfunction()
 # Sanitizers for every target of the build: ZRAPPUTIL_SANITIZE holds what -fsanitize= takes
 # ("address,undefined", "thread"). The first report ends the program, so that a test cannot pass
 # with one.
-set(ZRAPPUTIL_SANITIZE "" CACHE STRING "Sanitizers for the whole build, as -fsanitize= takes them")
 if(ZRAPPUTIL_SANITIZE)
   add_compile_options(-fsanitize=${ZRAPPUTIL_SANITIZE} -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
@@ -65,15 +60,14 @@ if(ZRAPPUTIL_SANITIZE)
     # sanitizer symbols that -Wl,--no-undefined refuses. Every module takes the shared runtime
     # instead (GCC's default), found where the compiler keeps it.
     execute_process(COMMAND ${CMAKE_C_COMPILER} --print-runtime-dir
-                    OUTPUT_VARIABLE zr_sanitizer_runtime_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
-    add_link_options(-shared-libsan "LINKER:-rpath,${zr_sanitizer_runtime_dir}")
+                    OUTPUT_VARIABLE zrapputil_sanitizer_runtime_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+    add_link_options(-shared-libsan "LINKER:-rpath,${zrapputil_sanitizer_runtime_dir}")
   endif()
 endif()
 
 # A fuzz build: every target carries libFuzzer's coverage instrumentation, the library included,
 # and the fuzz targets become libFuzzer programs. The shared libraries take the hooks of that
 # instrumentation from the shared AddressSanitizer runtime, so a fuzz build is an address one too.
-option(ZRAPPUTIL_FUZZ "Build the fuzz targets as libFuzzer programs (clang only)" OFF)
 if(ZRAPPUTIL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT ZRAPPUTIL_SANITIZE MATCHES "address")
     message(FATAL_ERROR "ZRAPPUTIL_FUZZ needs clang and ZRAPPUTIL_SANITIZE with address")
