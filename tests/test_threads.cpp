@@ -100,10 +100,15 @@ TEST(Threads, ScanningPositionsAreEachThreadsOwn) {
 // Lines of several lengths, some longer than any stream buffer, so that a call's text is written
 // out in several pieces; several conversions per call, so that the runtime formats it in several
 // steps. Each line names its thread and its number, and ends with a checksum of its length.
+//
+// The line is appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about the insert
+// behind "text" + std::string.
 std::string lineOf(uint32_t id, uint32_t number) {
   const size_t length = (number * 7919u) % 9000u;
-  return "[" + std::to_string(id) + ":" + std::to_string(number) + ":" +
-         std::string(length, static_cast<char>('a' + id)) + ":" + std::to_string(length) + "]";
+  std::string line = "[";
+  line.append(std::to_string(id)).append(":").append(std::to_string(number)).append(":");
+  line.append(length, static_cast<char>('a' + id)).append(":").append(std::to_string(length));
+  return line.append("]");
 }
 
 TEST(Threads, PrintfTextsOfConcurrentCallsNeverMix) {

@@ -74,7 +74,8 @@ TEST(Tokenize, LongTextWithManyTokens) {
   std::string text;
   Tokens expected;
   for (int i = 0; i < 10000; ++i) {
-    expected.push_back("t" + std::to_string(i));
+    // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) about the insert behind "t" + string.
+    expected.push_back(std::string("t").append(std::to_string(i)));
     text += std::string(1 + i % 3, ';') + expected.back();
   }
   EXPECT_EQ(split(text, ';'), expected);
