@@ -16,10 +16,7 @@ if(UNIX AND NOT APPLE)
   endif()
 endif()
 
-install(TARGETS zrapputil EXPORT zrapputilTargets INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(TARGETS zros zrstatus EXPORT zrapputilTargets)
-install(FILES ${PROJECT_SOURCE_DIR}/include/zrapputil.h ${PROJECT_SOURCE_DIR}/include/zrapputil.hpp
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS zrapputil zros zrstatus EXPORT zrapputilTargets FILE_SET HEADERS)
 install(FILES ${PROJECT_BINARY_DIR}/tools/zrstatus.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The CMake package. zros is exported with the library so that a consumer's link can find it.

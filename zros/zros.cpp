@@ -1,6 +1,6 @@
-// Stand-in for the platform's OS services library: the six operations that libzrapputil imports,
-// on top of the C runtime.
-#include "os/zros.h"
+// Stand-in for the platform's OS services library: memory and the measuring of texts, on top of the
+// C runtime. The other text services are in text.cpp.
+#include "zros.h"
 #include "zros_text.h"
 
 #include <cstdlib>
@@ -18,17 +18,5 @@ void ZrOsFree(void *block) {
 
 uint32_t ZrOsStrlen(const char *text) {
   return zros::strlen32(text);
-}
-
-char *ZrOsStrncpy(char *destination, const char *source, uint32_t size) {
-  return zros::strncpy32(destination, source, size);
-}
-
-int32_t ZrOsStrcmp(const char *left, const char *right) {
-  return zros::strcmp32(left, right);
-}
-
-uint32_t ZrUStrtoul(const char *text, char **end, int32_t radix) {
-  return zros::strtoul32(text, end, radix);
 }
 }

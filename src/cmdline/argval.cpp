@@ -1,6 +1,6 @@
 // Argument values: whole-text conversion to 32-bit numbers, and the decimal reader behind the
 // float conversion.
-#include "os/zros.h"
+#include "zros.h"
 #include "zrapputil.h"
 
 #include <cfloat>

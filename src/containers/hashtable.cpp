@@ -1,5 +1,5 @@
 // A fixed-size hash table with separate chaining, keyed by text, with one iteration cursor.
-#include "os/zros.h"
+#include "zros.h"
 #include "zrapputil.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The delimiter tokenizer: one private copy of the text, cut in place, and one array of pointers
 // into it.
-#include "os/zros.h"
+#include "zros.h"
 #include "zrapputil.h"
 
 #include <bit>

@@ -1,21 +1,20 @@
-# Checks a built library's dynamic interface: it exports exactly the entry points listed in
-# EXPORTS, imports the OS services listed in IMPORTS, and depends on no library but the OS services
-# and the system's own (the C runtime, and on Windows KERNEL32.dll). Reads ELF shared objects
-# (nm -D, objdump -p) and Windows DLLs (objdump -p: the export and import tables).
+# Checks a built library's dynamic interface: it exports exactly the functions that its header
+# declares for export, imports the OS services, and depends on no library but the OS services and
+# the system's own (the C runtime, and on Windows KERNEL32.dll). Reads ELF shared objects (nm -D,
+# objdump -p) and Windows DLLs (objdump -p: the export and import tables).
 #   cmake -DLIBRARY=<file> -DNM=<nm> -DOBJDUMP=<objdump> [-DROLE=zrapputil|zros]
 #         [-DSANITIZE=<sanitizers>] -P check_exports.cmake
-# ROLE zrapputil (the default) checks the library, zros the stand-in OS services. A sanitized
-# build (SANITIZE as ZRAPPUTIL_SANITIZE) also depends on the sanitizers' shared runtimes.
+# ROLE zrapputil (the default) checks the library against include/zrapputil.h, zros the stand-in
+# OS services against src/os/zros.h. A sanitized build (SANITIZE as ZRAPPUTIL_SANITIZE) also
+# depends on the sanitizers' shared runtimes.
 
 cmake_policy(VERSION 3.25)
+set(root ${CMAKE_CURRENT_LIST_DIR}/../..)
+include(${root}/cmake/ZrExports.cmake)
 
-set(SERVICES ZrOsAlloc ZrOsFree ZrOsStrlen ZrOsStrncpy ZrOsStrcmp ZrUStrtoul)
+zrapputil_declared_exports(${root}/src/os/zros.h ZROS_API SERVICES)
 if(NOT DEFINED ROLE OR ROLE STREQUAL "zrapputil")
-  set(EXPORTS
-    ZrAuErrorName ZrAuGetOpt ZrAuGetArgValU32 ZrAuGetArgValS32 ZrAuGetArgValF32 ZrAuStrtod
-    ZrAuPrintf ZrAuReadline ZrAuRand16 ZrAuHashtableCreate ZrAuHashtableInsert ZrAuHashtableFind
-    ZrAuHashtableDelete ZrAuHashtableRewind ZrAuHashtableGetNext ZrAuHashtableDestroy ZrAuTokenize
-    ZrAuTokenFree)
+  zrapputil_declared_exports(${root}/include/zrapputil.h ZRAU_API EXPORTS)
   set(IMPORTS ${SERVICES})
   set(ELF_DEPENDENCIES "^libzros\\.so$" "^libc\\.so\\.[0-9]+$")
   set(PE_DEPENDENCIES "^zros\\.dll$" "^kernel32\\.dll$" "^msvcrt\\.dll$")

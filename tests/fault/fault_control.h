@@ -5,7 +5,7 @@
 #ifndef ZRAPPUTIL_TESTS_FAULT_CONTROL_H
 #define ZRAPPUTIL_TESTS_FAULT_CONTROL_H
 
-#include "os/zros.h"
+#include "zros.h"
 
 #ifdef __cplusplus
 extern "C" {

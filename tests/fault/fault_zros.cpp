@@ -1,5 +1,6 @@
 // The OS services with a failing allocator: succeeds a set number of times, then fails once or for
-// good, and counts the blocks still live. Text primitives are the stand-in's own.
+// good, and counts the blocks still live. The other text services are the stand-in's own
+// (zros/text.cpp).
 #include "fault_control.h"
 #include "zros_text.h"
 
@@ -60,17 +61,5 @@ void ZrOsFree(void *block) {
 uint32_t ZrOsStrlen(const char *text) {
   uint32_t pretended = pretendedLength;
   return pretended != 0 ? pretended : zros::strlen32(text);
-}
-
-char *ZrOsStrncpy(char *destination, const char *source, uint32_t size) {
-  return zros::strncpy32(destination, source, size);
-}
-
-int32_t ZrOsStrcmp(const char *left, const char *right) {
-  return zros::strcmp32(left, right);
-}
-
-uint32_t ZrUStrtoul(const char *text, char **end, int32_t radix) {
-  return zros::strtoul32(text, end, radix);
 }
 }

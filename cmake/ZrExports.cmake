@@ -1,0 +1,21 @@
+# The export lists have one source each: the declarations of a public header. Every function that
+# a header declares with its export macro (ZRAU_API in zrapputil.h, ZROS_API in the OS services'
+# zros.h) is an export, and nothing else is. The build writes the ELF version script and the
+# Windows .def from that list, and the export test compares the built libraries with it.
+# Used by the build and, in script mode, by tests/exports/check_exports.cmake.
+
+# The names that header declares with the export macro, in the order of the header.
+function(zrapputil_declared_exports header macro out)
+  file(READ ${header} text)
+  # A declaration begins a line with the macro; its #define does not.
+  string(REGEX MATCHALL "\n${macro} [^(;]*[ *][A-Za-z_][A-Za-z0-9_]*\\(" declarations "${text}")
+  set(names "")
+  foreach(declaration IN LISTS declarations)
+    string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)\\($" name "${declaration}")
+    list(APPEND names ${CMAKE_MATCH_1})
+  endforeach()
+  if(NOT names)
+    message(FATAL_ERROR "${header} declares nothing with ${macro}")
+  endif()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
