@@ -5,11 +5,12 @@
  *
  * The scanner hands out one argument at a time, each option's value goes through the converter of
  * its type, and the first argument the library refuses ends the program with the name of the
- * status it gave.
+ * status it gave, on standard error as a program's diagnostics go.
  */
 #include "zrapputil.h"
 
 #include <stddef.h>
+#include <stdio.h>
 
 int main(int argc, char **argv) {
   uint32_t count = 1;
@@ -47,7 +48,7 @@ int main(int argc, char **argv) {
   if (status != ZrError_Success) {
     /* A refused option has no value of its own; the scanner has already moved past it. */
     const char *offending = value != NULL ? value : argv[position - 1];
-    ZrAuPrintf("bad argument '%s': %s\n", offending, ZrAuErrorName(status));
+    fprintf(stderr, "bad argument '%s': %s\n", offending, ZrAuErrorName(status));
     return 1;
   }
   ZrAuPrintf("count %u, offset %d, gain %g%s\n", count, offset, gain, verbose ? ", verbose" : "");
