@@ -4,24 +4,65 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # The library needs libzros at run time, and consumers never name it, so it is installed beside
-# the library and found from there. ELF has no such rule of its own, so the library and the tool
-# carry a search path relative to where they lie; Windows finds DLLs beside the program anyway.
+# the library and found from there. ELF has no such rule of its own: where the libdir is not one
+# of the system's own, the library and the tool carry a search path relative to where they lie, so
+# that an installation can be moved; in a system directory, which the loader searches anyway, they
+# carry none, as distributions require. Windows finds DLLs beside the program anyway.
 if(UNIX AND NOT APPLE)
-  set_target_properties(zrapputil PROPERTIES INSTALL_RPATH "$ORIGIN")
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-    set_target_properties(zrstatus PROPERTIES INSTALL_RPATH "${CMAKE_INSTALL_LIBDIR}")
-  else()
-    file(RELATIVE_PATH zrapputil_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
-    set_target_properties(zrstatus PROPERTIES INSTALL_RPATH "$ORIGIN/${zrapputil_bin_to_lib}")
+  set(zrapputil_system_libdirs ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES}
+                               ${CMAKE_C_IMPLICIT_LINK_DIRECTORIES})
+  if(NOT CMAKE_INSTALL_FULL_LIBDIR IN_LIST zrapputil_system_libdirs)
+    set_target_properties(zrapputil PROPERTIES INSTALL_RPATH "$ORIGIN")
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+      set_target_properties(zrstatus PROPERTIES INSTALL_RPATH "${CMAKE_INSTALL_LIBDIR}")
+    else()
+      file(RELATIVE_PATH zrapputil_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+      set_target_properties(zrstatus PROPERTIES INSTALL_RPATH "$ORIGIN/${zrapputil_bin_to_lib}")
+    endif()
   endif()
 endif()
 
-install(TARGETS zrapputil zros zrstatus EXPORT zrapputilTargets FILE_SET HEADERS)
-install(FILES ${PROJECT_BINARY_DIR}/tools/zrstatus.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Components, as distributions split a library: what programs need at run time (runtime), the
+# stand-in OS services (standin), which the platform brings on the device, what building against
+# the library needs (development), and the tool (tool).
+install(TARGETS zrapputil EXPORT zrapputilTargets
+        LIBRARY COMPONENT runtime NAMELINK_COMPONENT development
+        RUNTIME COMPONENT runtime
+        ARCHIVE COMPONENT development
+        FILE_SET HEADERS COMPONENT development)
+install(TARGETS zros EXPORT zrapputilTargets
+        LIBRARY COMPONENT standin NAMELINK_COMPONENT development
+        RUNTIME COMPONENT standin
+        ARCHIVE COMPONENT development)
+install(TARGETS zrstatus EXPORT zrapputilToolTargets RUNTIME COMPONENT tool)
+# Manual pages and the like are installed compressed where gzip is at hand, as man and the
+# distributions expect them. zrapputil_gzip(file out) sets out to the file to install: file.gz, made
+# with every build, or else the file itself.
+find_program(ZRAPPUTIL_GZIP gzip)
+function(zrapputil_gzip file out)
+  if(ZRAPPUTIL_GZIP)
+    get_filename_component(name ${file} NAME)
+    add_custom_command(OUTPUT ${file}.gz COMMAND ${ZRAPPUTIL_GZIP} -9nkf ${file} DEPENDS ${file}
+                       VERBATIM)
+    add_custom_target(zrapputil_gzip_${name} ALL DEPENDS ${file}.gz)
+    set(${out} ${file}.gz PARENT_SCOPE)
+  else()
+    set(${out} ${file} PARENT_SCOPE)
+  endif()
+endfunction()
 
-# The CMake package. zros is exported with the library so that a consumer's link can find it.
+zrapputil_gzip(${PROJECT_BINARY_DIR}/tools/zrstatus.1 zrapputil_manpage)
+install(FILES ${zrapputil_manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/command_line.c
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT development)
+
+# The CMake package. zros is exported with the library so that a consumer's link can find it; the
+# tool has an export file of its own, in its own component, which the package loads where present.
 set(zrapputil_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zrapputil)
-install(EXPORT zrapputilTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_package_dir})
+install(EXPORT zrapputilTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_package_dir}
+        COMPONENT development)
+install(EXPORT zrapputilToolTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_package_dir}
+        COMPONENT tool)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/zrapputilConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake
                               INSTALL_DESTINATION ${zrapputil_package_dir})
@@ -29,7 +70,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/zrapputilConfigVersion.cm
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake
               ${PROJECT_BINARY_DIR}/zrapputilConfigVersion.cmake
-        DESTINATION ${zrapputil_package_dir})
+        DESTINATION ${zrapputil_package_dir} COMPONENT development)
 
 # The pkg-config file. A relative directory is written relative to ${prefix}, an absolute one as it
 # is. The prefix itself is filled in while installing, so that the file names the prefix really
@@ -50,5 +91,6 @@ install(CODE "
   set(PROJECT_DESCRIPTION [[${PROJECT_DESCRIPTION}]])
   set(PROJECT_VERSION [[${PROJECT_VERSION}]])
   configure_file([[${CMAKE_CURRENT_LIST_DIR}/zrapputil.pc.in]] [[${PROJECT_BINARY_DIR}/zrapputil.pc]]
-                 @ONLY)")
-install(FILES ${PROJECT_BINARY_DIR}/zrapputil.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+                 @ONLY)" COMPONENT development)
+install(FILES ${PROJECT_BINARY_DIR}/zrapputil.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT development)

@@ -16,7 +16,7 @@ zrapputil_declared_exports(${root}/src/os/zros.h ZROS_API SERVICES)
 if(NOT DEFINED ROLE OR ROLE STREQUAL "zrapputil")
   zrapputil_declared_exports(${root}/include/zrapputil.h ZRAU_API EXPORTS)
   set(IMPORTS ${SERVICES})
-  set(ELF_DEPENDENCIES "^libzros\\.so$" "^libc\\.so\\.[0-9]+$")
+  set(ELF_DEPENDENCIES "^libzros\\.so\\.1$" "^libc\\.so\\.[0-9]+$")
   set(PE_DEPENDENCIES "^zros\\.dll$" "^kernel32\\.dll$" "^msvcrt\\.dll$")
   # Where each import must come from, on Windows: ZrAuPrintf hands its format to the C runtime's
   # vprintf, not to a printf linked into the library.

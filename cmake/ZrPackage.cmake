@@ -1,0 +1,127 @@
+# Packages that `cpack` makes from what installing puts in place (see ZrInstall.cmake for the
+# components). On Linux: a .tar.gz of the whole installation, which can be unpacked anywhere, and
+# Debian packages split as Debian splits a library:
+#   libzrapputil1     the library (runtime)
+#   libzros1          the stand-in OS services (standin)
+#   libzrapputil-dev  headers, the CMake and pkg-config files, the example (development)
+#   zrstatus          the tool and its manual page (tool)
+# Debian packages install into /usr and must carry no search path into it, so they are made only
+# by a build configured with CMAKE_INSTALL_PREFIX=/usr (the preset `package`), and the archive
+# only by the others.
+set(CPACK_PACKAGE_NAME zrapputil)
+set(CPACK_PACKAGE_VENDOR "the libzrapputil authors")
+set(CPACK_PACKAGE_CONTACT
+    "the libzrapputil authors <maintainers@users.noreply.c-seed-4c65847e.example>")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_SOURCE_GENERATOR "")
+
+if(UNIX AND NOT APPLE)
+  # A build for /usr carries no search path, so its archive could not be unpacked just anywhere.
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set(CPACK_GENERATOR DEB)
+  else()
+    set(CPACK_GENERATOR TGZ)
+  endif()
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/zrapputil-cpack.cmake)
+  file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
+if(CPACK_GENERATOR STREQUAL "DEB")
+  if(NOT "@CMAKE_INSTALL_PREFIX@" STREQUAL "/usr")
+    message(FATAL_ERROR "Debian packages need a build configured with CMAKE_INSTALL_PREFIX=/usr, "
+                        "not @CMAKE_INSTALL_PREFIX@ (cmake --preset package)")
+  endif()
+  # Debian ships binaries stripped, their debug information in packages of its own.
+  set(CPACK_STRIP_FILES ON)
+  # Each package's description begins with a summary of its own, before which CPack would put the
+  # project's unless that is left at CPack's default.
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CPACK_DEFAULT_PACKAGE_DESCRIPTION_SUMMARY}")
+endif()
+]] @ONLY)
+
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  # The dependencies on the system's libraries are worked out from the binaries; those between the
+  # packages come from the components' own (CPACK_COMPONENT_*_DEPENDS), with the exact version.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src ${PROJECT_BINARY_DIR}/zros)
+  set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+  set(zrapputil_deb_version ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+
+  # component, package, section, the description's lines (the first one is its summary; Debian
+  # wants at most 80 columns)
+  set(zrapputil_deb_runtime libzrapputil1 libs
+      "utilities for the command-line test programs of a device platform"
+      "libzrapputil scans single-letter options, turns argument text into numbers,"
+      "names every status code of the platform, prints, draws reproducible random"
+      "numbers, and offers a text-keyed hash table and a delimiter tokenizer, behind"
+      "a plain C interface. This package holds the shared library.")
+  set(zrapputil_deb_standin libzros1 libs
+      "stand-in OS services for libzrapputil"
+      "libzrapputil takes its memory and basic text primitives from the device"
+      "platform's OS-services library, libzros. This package holds a stand-in for it,"
+      "on top of the C runtime, for systems other than the device.")
+  set(zrapputil_deb_development libzrapputil-dev libdevel
+      "utilities for the command-line test programs of a device platform (headers)"
+      "The C header and the header-only C++17 layer of libzrapputil, its CMake"
+      "package and pkg-config file, and an example program.")
+  set(zrapputil_deb_tool zrstatus utils
+      "names the status codes of a device platform"
+      "zrstatus prints the name of each status code it is given, the code of a name,"
+      "or every named code whose name contains a text.")
+  set(CPACK_COMPONENT_RUNTIME_DEPENDS standin)
+  set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
+  set(CPACK_COMPONENT_TOOL_DEPENDS runtime)
+  # The libraries' packages tell dependent packages what to depend on (shlibs), and have the
+  # loader's cache renewed when they are installed or removed (a trigger, and CPack's own calls).
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(zrapputil_deb_triggers ${PROJECT_BINARY_DIR}/debian/triggers)
+  file(CONFIGURE OUTPUT ${zrapputil_deb_triggers} CONTENT "activate-noawait ldconfig\n")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${zrapputil_deb_triggers})
+  set(CPACK_DEBIAN_STANDIN_PACKAGE_CONTROL_EXTRA ${zrapputil_deb_triggers})
+
+  # Each Debian package brings its copyright file and its changelog in its own documentation
+  # folder. They are installed only for a package (EXCLUDE_FROM_ALL), never by a plain install.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE zrapputil_license)
+  set(zrapputil_license_text "")
+  foreach(line IN LISTS zrapputil_license)
+    if(line STREQUAL "")
+      set(line ".")
+    endif()
+    string(APPEND zrapputil_license_text " ${line}\n")
+  endforeach()
+  set(zrapputil_deb_docs ${PROJECT_BINARY_DIR}/debian)
+  file(CONFIGURE OUTPUT ${zrapputil_deb_docs}/copyright CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: libzrapputil
+
+Files: *
+Copyright: 2026 the libzrapputil authors
+License: Expat
+${zrapputil_license_text}")
+  string(TIMESTAMP zrapputil_deb_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  file(CONFIGURE OUTPUT ${zrapputil_deb_docs}/changelog.Debian CONTENT
+"zrapputil (${zrapputil_deb_version}) unstable; urgency=medium
+
+  * Packaged from libzrapputil ${PROJECT_VERSION}; its changes are in CHANGELOG.md of the
+    sources.
+
+ -- ${CPACK_PACKAGE_CONTACT}  ${zrapputil_deb_date}
+")
+  zrapputil_gzip(${zrapputil_deb_docs}/changelog.Debian zrapputil_deb_changelog)
+
+  foreach(component IN ITEMS runtime standin development tool)
+    string(TOUPPER ${component} upper)
+    list(POP_FRONT zrapputil_deb_${component} package section summary)
+    list(JOIN zrapputil_deb_${component} "\n" body)
+    set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${package})
+    set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION ${section})
+    set(CPACK_COMPONENT_${upper}_DESCRIPTION "${summary}\n${body}")
+    install(FILES ${zrapputil_deb_docs}/copyright ${zrapputil_deb_changelog}
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+            COMPONENT ${component} EXCLUDE_FROM_ALL)
+  endforeach()
+endif()
+
+include(CPack)

@@ -1,0 +1,54 @@
+# Makes the Debian packages of the build at hand, which must be configured for /usr, checks them
+# with lintian where it is installed, unpacks them into a scratch root as dpkg would install them,
+# and builds and runs the outside C and C++ programs against that root.
+#   cmake <the variables of common.cmake> -DDPKG_DEB=<dpkg-deb> -DLINTIAN=<lintian or empty>
+#         -P check_deb.cmake
+
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+
+file(REMOVE_RECURSE ${WORK_DIR})
+run(${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR} ${cpack_config})
+file(GLOB packages ${WORK_DIR}/*.deb)
+list(LENGTH packages count)
+if(NOT count EQUAL 4)
+  message(FATAL_ERROR "cpack made ${count} packages, not 4: ${packages}")
+endif()
+
+# lintian's errors fail the test; its warnings are printed.
+if(LINTIAN)
+  execute_process(COMMAND ${LINTIAN} --fail-on error --tag-display-limit 0 ${packages}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "lintian:\n${out}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "lintian found errors:\n${out}${err}")
+  endif()
+else()
+  message(STATUS "lintian is not installed (Debian: lintian): the packages go unchecked by it")
+endif()
+
+set(root ${WORK_DIR}/root)
+foreach(package IN LISTS packages)
+  run(${DPKG_DEB} -x ${package} ${root})
+endforeach()
+set(libdir ${root}/usr/${LIBDIR})
+
+# Nothing carries a search path; the OS services have their versioned SONAME.
+foreach(file ${libdir}/libzrapputil.so.${VERSION} ${libdir}/libzros.so.1 ${root}/usr/bin/zrstatus)
+  read_dynamic(${file} runpath soname)
+  if(runpath)
+    message(FATAL_ERROR "${file} has the search path '${runpath}'")
+  endif()
+endforeach()
+read_dynamic(${libdir}/libzros.so.1 runpath soname)
+if(NOT soname STREQUAL "libzros.so.1")
+  message(FATAL_ERROR "libzros.so.1 has the SONAME '${soname}'")
+endif()
+
+# The system's loader would find the libraries in /usr; here the environment says where they are,
+# and pkg-config's flags point into the scratch root.
+set(ENV{LD_LIBRARY_PATH} ${libdir})
+expect_output("0x0000000E Busy" ${root}/usr/bin/zrstatus 14)
+set(ENV{PKG_CONFIG_SYSROOT_DIR} ${root})
+check_consumers(${WORK_DIR}/consumer ${libdir} "")
+
+message(STATUS "the Debian packages install, and outside programs build and run against them")
