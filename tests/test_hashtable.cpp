@@ -1,5 +1,6 @@
 // The hash table: bucket placement, chain order, shadowing, iteration and its rules.
 #include "guarded_page.h"
+#include "table_cursor.h"
 #include "zrapputil.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -14,7 +16,10 @@
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, uintptr_t>>;
+using zrtest::Entries;
+using zrtest::entriesOf;
+using zrtest::Entry;
+using zrtest::nextEntry;
 
 class Table {
 public:
@@ -29,26 +34,10 @@ public:
   void insert(const char *key, uintptr_t value) {
     ASSERT_EQ(ZrAuHashtableInsert(table_, key, value), ZrError_Success);
   }
-  std::pair<std::string, uintptr_t> next() {
-    const char *key = "not written";
-    uintptr_t value = 12345;
-    ZrAuHashtableGetNext(table_, &key, &value);
-    return {key ? key : "(null)", value};
-  }
-  // Every entry in iteration order, from a rewound cursor.
-  Entries entries() {
-    Entries all;
-    ZrAuHashtableRewind(table_);
-    for (auto entry = next(); entry.first != "(null)"; entry = next())
-      all.push_back(entry);
-    return all;
-  }
 
 private:
   ZrAuHashtable *table_ = nullptr;
 };
-
-const std::pair<std::string, uintptr_t> kEnd{"(null)", 0};
 
 // The bucket a key lands in, seen from the iteration order: a table holds one single-byte marker
 // key per bucket (the byte's value is its own hash), and a key inserted after them comes out just
@@ -60,7 +49,7 @@ uint32_t observedBucket(uint32_t buckets, const char *key) {
     table.insert(marker, bucket);
   }
   table.insert(key, UINTPTR_MAX);
-  Entries all = table.entries();
+  Entries all = entriesOf(table);
   for (size_t i = 0; i + 1 < all.size(); ++i)
     if (all[i].second == UINTPTR_MAX)
       return static_cast<uint32_t>(all[i + 1].second);
@@ -128,7 +117,7 @@ TEST(Hashtable, HashAndBucketFollowTheDefinitionForEveryKeyLengthAndCount) {
     Entries expected;
     for (size_t i : order)
       expected.emplace_back(keys[i], i + 1);
-    EXPECT_EQ(table.entries(), expected) << count << " buckets";
+    EXPECT_EQ(entriesOf(table), expected) << count << " buckets";
     for (size_t i = 0; i < keys.size(); ++i) {
       size_t newest = keys.rend() - std::find(keys.rbegin(), keys.rend(), keys[i]);
       EXPECT_EQ(ZrAuHashtableFind(table, page.atEnd(keys[i])), newest) << count << " buckets";
@@ -146,7 +135,7 @@ TEST(Hashtable, NewerEntriesShadowOlderOnesWithTheSameKey) {
   ZrAuHashtableDelete(table, "k");
   EXPECT_EQ(ZrAuHashtableFind(table, "k"), 0u);
   ZrAuHashtableDelete(table, "k");
-  EXPECT_EQ(table.entries(), Entries{});
+  EXPECT_EQ(entriesOf(table), Entries{});
 }
 
 TEST(Hashtable, FindComparesWholeKeysByteForByte) {
@@ -179,7 +168,7 @@ TEST(Hashtable, KeysWithTheSameHashAreStillToldApart) {
   ZrAuHashtableDelete(table, "AaAa");
   EXPECT_EQ(ZrAuHashtableFind(table, "Aa"), 1u);
   EXPECT_EQ(ZrAuHashtableFind(table, "BB"), 0u);
-  EXPECT_EQ(table.entries(), (Entries{{"BBAa", 4}, {"AaBB", 3}, {"Aa", 1}}));
+  EXPECT_EQ(entriesOf(table), (Entries{{"BBAa", 4}, {"AaBB", 3}, {"Aa", 1}}));
 }
 
 TEST(Hashtable, KeysAreCopiedAndValuesKeptWhole) {
@@ -203,11 +192,11 @@ TEST(Hashtable, DeletingAnAbsentKeyChangesNothing) {
   table.insert("\x03", 3); // bucket 3
   table.insert("\x07", 7); // bucket 3, ahead of it
   table.insert("\x01", 1); // bucket 1
-  Entries before = table.entries();
+  Entries before = entriesOf(table);
   ZrAuHashtableDelete(table, "\x0B"); // bucket 3, not there
   ZrAuHashtableDelete(table, "\x02"); // empty bucket
   ZrAuHashtableDelete(table, "");     // empty bucket 0
-  EXPECT_EQ(table.entries(), before);
+  EXPECT_EQ(entriesOf(table), before);
   EXPECT_EQ(before, (Entries{{"\x01", 1}, {"\x07", 7}, {"\x03", 3}}));
 }
 
@@ -218,7 +207,7 @@ TEST(Hashtable, DeleteUnlinksFromTheHeadMiddleAndEndOfAChain) {
   ZrAuHashtableDelete(table, "4"); // head
   ZrAuHashtableDelete(table, "2"); // middle
   ZrAuHashtableDelete(table, "0"); // end
-  EXPECT_EQ(table.entries(), (Entries{{"3", 13}, {"1", 11}}));
+  EXPECT_EQ(entriesOf(table), (Entries{{"3", 13}, {"1", 11}}));
 }
 
 TEST(Hashtable, IterationRunsBucketsUpwardsAndReportsTheEndUntilRewound) {
@@ -226,20 +215,20 @@ TEST(Hashtable, IterationRunsBucketsUpwardsAndReportsTheEndUntilRewound) {
   table.insert("\x03", 3); // bucket 3
   table.insert("\x01", 1); // bucket 1
   // A new table iterates without a rewind.
-  EXPECT_EQ(table.next(), (std::pair<std::string, uintptr_t>{"\x01", 1}));
-  EXPECT_EQ(table.next(), (std::pair<std::string, uintptr_t>{"\x03", 3}));
+  EXPECT_EQ(nextEntry(table), Entry("\x01", 1));
+  EXPECT_EQ(nextEntry(table), Entry("\x03", 3));
   for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(table.next(), kEnd);
+    EXPECT_EQ(nextEntry(table), std::nullopt);
   // Insertions after the end stay unseen until the rewind.
   table.insert("\x02", 2);
-  EXPECT_EQ(table.next(), kEnd);
-  EXPECT_EQ(table.entries(), (Entries{{"\x01", 1}, {"\x02", 2}, {"\x03", 3}}));
+  EXPECT_EQ(nextEntry(table), std::nullopt);
+  EXPECT_EQ(entriesOf(table), (Entries{{"\x01", 1}, {"\x02", 2}, {"\x03", 3}}));
 }
 
 TEST(Hashtable, EmptyTableReportsTheEnd) {
   Table table(1);
-  EXPECT_EQ(table.next(), kEnd);
-  EXPECT_EQ(table.next(), kEnd);
+  EXPECT_EQ(nextEntry(table), std::nullopt);
+  EXPECT_EQ(nextEntry(table), std::nullopt);
 }
 
 TEST(Hashtable, ChangesDuringAnIteration) {
@@ -249,15 +238,15 @@ TEST(Hashtable, ChangesDuringAnIteration) {
   table.insert("\x02", 2);
   table.insert("\x03", 3);
   ZrAuHashtableRewind(table);
-  EXPECT_EQ(table.next().second, 5u);
+  EXPECT_EQ(nextEntry(table), Entry("\x05", 5));
   ZrAuHashtableDelete(table, "\x05"); // handed out already: allowed
-  EXPECT_EQ(table.next().second, 1u);
+  EXPECT_EQ(nextEntry(table), Entry("\x01", 1));
   ZrAuHashtableDelete(table, "\x03"); // ahead of the cursor: not handed out
   table.insert("\x04", 4);            // bucket 0, behind the cursor: not seen
   table.insert("\x06", 6);            // bucket 2, after the cursor's bucket: seen
-  EXPECT_EQ(table.next().second, 6u);
-  EXPECT_EQ(table.next().second, 2u);
-  EXPECT_EQ(table.next(), kEnd);
+  EXPECT_EQ(nextEntry(table), Entry("\x06", 6));
+  EXPECT_EQ(nextEntry(table), Entry("\x02", 2));
+  EXPECT_EQ(nextEntry(table), std::nullopt);
 }
 
 TEST(Hashtable, InsertionsAfterARewindAreAllSeen) {
@@ -266,10 +255,10 @@ TEST(Hashtable, InsertionsAfterARewindAreAllSeen) {
   ZrAuHashtableRewind(table);
   table.insert("\x02", 2);
   table.insert("\x03", 3);
-  EXPECT_EQ(table.next().second, 2u);
-  EXPECT_EQ(table.next().second, 3u);
-  EXPECT_EQ(table.next().second, 1u);
-  EXPECT_EQ(table.next(), kEnd);
+  EXPECT_EQ(nextEntry(table), Entry("\x02", 2));
+  EXPECT_EQ(nextEntry(table), Entry("\x03", 3));
+  EXPECT_EQ(nextEntry(table), Entry("\x01", 1));
+  EXPECT_EQ(nextEntry(table), std::nullopt);
 }
 
 TEST(Hashtable, ManyKeysAllFoundAfterEachDeletion) {
@@ -277,12 +266,12 @@ TEST(Hashtable, ManyKeysAllFoundAfterEachDeletion) {
   constexpr uintptr_t kKeys = 2000;
   for (uintptr_t i = 0; i < kKeys; ++i)
     table.insert(("key:" + std::to_string(i)).c_str(), i + 1);
-  EXPECT_EQ(table.entries().size(), kKeys);
+  EXPECT_EQ(entriesOf(table).size(), kKeys);
   for (uintptr_t i = 0; i < kKeys; i += 2)
     ZrAuHashtableDelete(table, ("key:" + std::to_string(i)).c_str());
   for (uintptr_t i = 0; i < kKeys; ++i)
     EXPECT_EQ(ZrAuHashtableFind(table, ("key:" + std::to_string(i)).c_str()), i % 2 ? i + 1 : 0);
-  EXPECT_EQ(table.entries().size(), kKeys / 2);
+  EXPECT_EQ(entriesOf(table).size(), kKeys / 2);
 }
 
 // The walk reads ahead of its cursor in a large table; deleting each entry right after it was
@@ -294,13 +283,13 @@ TEST(Hashtable, DeletingEachEntryAsItIsHandedOutInALargeTable) {
     table.insert(("key:" + std::to_string(i)).c_str(), i + 1);
   std::vector<bool> seen(kKeys + 1);
   ZrAuHashtableRewind(table);
-  for (auto entry = table.next(); entry != kEnd; entry = table.next()) {
-    ASSERT_FALSE(seen[entry.second]) << entry.first;
-    seen[entry.second] = true;
-    ZrAuHashtableDelete(table, entry.first.c_str());
+  while (std::optional<Entry> entry = nextEntry(table)) {
+    ASSERT_FALSE(seen[entry->second]) << entry->first;
+    seen[entry->second] = true;
+    ZrAuHashtableDelete(table, entry->first.c_str());
   }
   EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(kKeys));
-  EXPECT_EQ(table.entries(), Entries{});
+  EXPECT_EQ(entriesOf(table), Entries{});
 }
 
 TEST(Hashtable, CreateRefusesCountsThatCannotWork) {

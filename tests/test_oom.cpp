@@ -3,30 +3,17 @@
 // should, changes no table and leaks nothing.
 #include "fault_control.h"
 #include "loaded_from.h"
+#include "table_cursor.h"
 #include "zrapputil.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, uintptr_t>>;
-
-Entries entriesOf(ZrAuHashtable *table) {
-  Entries all;
-  ZrAuHashtableRewind(table);
-  for (;;) {
-    const char *key;
-    uintptr_t value;
-    ZrAuHashtableGetNext(table, &key, &value);
-    if (key == nullptr)
-      return all;
-    all.emplace_back(key, value);
-  }
-}
+using zrtest::Entries;
+using zrtest::entriesOf;
 
 // One run of an operation under a planned failure: allocation `failing` (counted from 0 since
 // the arming) is refused, and with `persistent` every one after it as well.
