@@ -3,7 +3,9 @@
  *
  * Header-only: everything here is inline over the library's entry points, so it adds no
  * symbol of its own to any library or program. Nothing throws, and nothing needs exceptions, so it
- * works as well with -fno-exceptions. Failures come back as the ZrError of the C call.
+ * works as well with -fno-exceptions. Failures come back as a ZrError: the C call's, or for what
+ * the layer does itself one of the codes the library uses. A member that fails leaves its object
+ * as it was.
  */
 #ifndef ZRAPPUTIL_HPP
 #define ZRAPPUTIL_HPP
@@ -14,15 +16,18 @@
 
 #include "zrapputil.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 #include <utility>
 
 namespace zrau {
 
-// The name of any status code, as ZrAuErrorName gives it: constant text of the library.
-inline std::string_view errorName(ZrError code) noexcept {
+// The name of any status code, as ZrAuErrorName gives it: constant, NUL-terminated text of the
+// library, so it goes to printf's %s as it is.
+inline const char *errorName(ZrError code) noexcept {
   return ZrAuErrorName(code);
 }
 
@@ -51,13 +56,14 @@ public:
   ~Tokens() { ZrAuTokenFree(count_, tokens_); }
 
   // Replaces the tokens with those of text, which must not be null, split at every delimiter byte
-  // (runs count as one, so no token is empty). On failure (ZrError_InsufficientMemory) no tokens
-  // are left.
+  // (runs count as one, so no token is empty). On failure (ZrError_InsufficientMemory) the tokens
+  // held before are kept.
   ZrError split(const char *text, char delimiter) noexcept {
     // result starts empty, and ZrAuTokenize leaves it empty whenever it fails.
     Tokens result;
     ZrError status = ZrAuTokenize(text, delimiter, &result.count_, &result.tokens_);
-    swap(result);
+    if (status == ZrError_Success)
+      swap(result);
     return status;
   }
 
@@ -84,6 +90,8 @@ private:
 //   zrau::Table table;
 //   if (table.create(64) == ZrError_Success && table.insert("answer", 42) == ZrError_Success)
 //     for (auto [key, value] : table) ...
+//
+// Keys are NUL-terminated texts or views of any other text, such as the tokens of zrau::Tokens.
 //
 // A range-for over the table uses the table's one built-in cursor: begin() rewinds it. So there
 // is one iteration per table at a time; a loop over the same table nested inside another, or
@@ -148,13 +156,54 @@ public:
     return status;
   }
 
-  // The table must exist for these, as for the C calls; find also answers 0 when it does not.
+  // The table must exist for insert and erase, as for the C calls; find also answers when it does
+  // not. A key is either a NUL-terminated text, handed to the C call as it is, or a view of any
+  // bytes, which the C call cannot take: the view is copied with a NUL after it, on the stack when
+  // it is shorter than kShortKey bytes and otherwise into a block from the nothrow operator new.
+  // That is the program's own allocator, which it may replace to watch or bound its memory, and
+  // it answers null instead of throwing, so it also serves programs built without exceptions.
+  // When that block cannot be had, the view overloads return ZrError_InsufficientMemory and change
+  // nothing. A string literal takes the overload for terminated texts, so it is never copied.
+  static constexpr std::size_t kShortKey = 128;
+
+  // On failure (ZrError_InsufficientMemory) the table is unchanged.
   ZrError insert(const char *key, uintptr_t value) noexcept {
     return ZrAuHashtableInsert(table_, key, value);
   }
+  // A view with a NUL byte in it cannot be a key, since the table's keys end at their first NUL:
+  // it is refused with ZrError_BadParameter.
+  ZrError insert(std::string_view key, uintptr_t value) noexcept {
+    if (key.find('\0') != std::string_view::npos)
+      return ZrError_BadParameter;
+    return withTerminated(key, [&](const char *text) { return insert(text, value); });
+  }
+
   // 0 when the key is missing, so a stored 0 cannot be told from a missing key.
   uintptr_t find(const char *key) const noexcept { return ZrAuHashtableFind(table_, key); }
+  // The same answer, in value, on ZrError_Success: 0 when no entry has the key, as for a view
+  // with a NUL byte in it. The status keeps a lookup that could not be made from passing for a
+  // missing key: on ZrError_InsufficientMemory value is left alone.
+  ZrError find(std::string_view key, uintptr_t &value) const noexcept {
+    if (table_ == nullptr || key.find('\0') != std::string_view::npos) {
+      value = 0;
+      return ZrError_Success;
+    }
+    return withTerminated(key, [&](const char *text) {
+      value = find(text);
+      return ZrError_Success;
+    });
+  }
+
   void erase(const char *key) noexcept { ZrAuHashtableDelete(table_, key); }
+  // ZrError_Success also when no entry had the key, as for a view with a NUL byte in it.
+  ZrError erase(std::string_view key) noexcept {
+    if (key.find('\0') != std::string_view::npos)
+      return ZrError_Success;
+    return withTerminated(key, [&](const char *text) {
+      erase(text);
+      return ZrError_Success;
+    });
+  }
 
   // An empty Table is an empty range.
   Iterator begin() noexcept {
@@ -180,30 +229,56 @@ public:
   }
 
 private:
+  // Calls call with a NUL-terminated copy of key, and returns what it returns. The stack copy is
+  // left uninitialised, since only the bytes written into it are read.
+  template <typename Call> static ZrError withTerminated(std::string_view key, Call call) noexcept {
+    std::array<char, kShortKey> shortCopy;
+    char *copy = key.size() < shortCopy.size()
+                     ? shortCopy.data()
+                     : static_cast<char *>(::operator new(key.size() + 1, std::nothrow));
+    if (copy == nullptr)
+      return ZrError_InsufficientMemory;
+    key.copy(copy, key.size());
+    copy[key.size()] = '\0';
+    ZrError status = call(copy);
+    if (copy != shortCopy.data())
+      ::operator delete(copy, std::nothrow);
+    return status;
+  }
+
   ZrAuHashtable *table_ = nullptr;
 };
 
 // A program's command line, scanned with ZrAuGetOpt as a range:
 //
-//   for (const zrau::Option &option : zrau::Options(argc, argv, "vb:")) {
-//     if (option.status != ZrError_Success) ... // refused; the scan goes on after it
+//   int32_t operands = argc; // where the arguments after "--" begin, if there is one
+//   for (const zrau::Option &option : zrau::Options(argc, argv, "-vb:")) {
+//     if (option.status != ZrError_Success) ... // refused: argv[option.position - 1]
+//     else if (option.letter == '-') { operands = option.position; break; } // "--"
 //     else if (option.letter == 'b') ... option.value ...
 //     else if (option.letter == 0) ... a plain argument, option.value ...
 //   }
 //
-// Each element is what one call gave; the range ends where the scanner reports the end. A refused
-// argument is an element too, with the ZrError and the results that tell its case apart (see
-// ZrAuGetOpt); a loop that must stop at the first one breaks out itself.
+// Each element is what one call gave, with the scanning position after it; the range ends where
+// the scanner reports the end. A refused argument is an element too, with the ZrError and the
+// results that tell its case apart (see ZrAuGetOpt), and the scan goes on after it; a loop that
+// must stop at the first one, or at "--" (the letter '-' when the specification lists it), breaks
+// out itself and finds the arguments it has not scanned from the element's position on.
 struct Option {
   ZrError status;
   int32_t letter; // 0 for a plain argument
   char *value;    // points into the argument vector; null for a flag
+  // The index of the next argument to scan. argv[position - 1] is the argument that a refused
+  // element stands for, whatever its case: for an option whose value is missing, the option.
+  int32_t position;
 };
 
 class Options {
 public:
   class Sentinel {};
 
+  // Holds the command line's vector, count and specification itself, so an iterator stays valid
+  // after the range it came from is gone, and a copy scans on from where it was copied.
   class Iterator {
   public:
     using value_type = Option;
@@ -212,34 +287,36 @@ public:
     const Option &operator*() const noexcept { return option_; }
     const Option *operator->() const noexcept { return &option_; }
     Iterator &operator++() noexcept {
-      option_.status = ZrAuGetOpt(options_->argc_, options_->argv_, options_->specification_,
-                                  &position_, &option_.letter, &option_.value);
+      option_.status = ZrAuGetOpt(argc_, argv_, specification_, &option_.position, &option_.letter,
+                                  &option_.value);
       done_ = option_.status == ZrError_Success && option_.letter == 0 && option_.value == nullptr;
       return *this;
     }
     void operator++(int) noexcept { ++*this; }
-    // The position after the element in hand: the index of the next argument to scan.
-    int32_t position() const noexcept { return position_; }
+    // The position of the element in hand, as option.position gives it.
+    int32_t position() const noexcept { return option_.position; }
     friend bool operator==(const Iterator &it, Sentinel) noexcept { return it.done_; }
     friend bool operator!=(const Iterator &it, Sentinel) noexcept { return !it.done_; }
 
   private:
     friend class Options;
-    explicit Iterator(const Options *options) noexcept : options_(options) {}
+    Iterator(int32_t argc, char *const *argv, const char *specification) noexcept
+        : argc_(argc), argv_(argv), specification_(specification) {}
 
-    const Options *options_;
-    int32_t position_ = 0;
+    int32_t argc_;
+    char *const *argv_;
+    const char *specification_;
     Option option_{};
     bool done_ = true;
   };
 
-  // Nothing is copied: the vector and the specification must outlive the range.
+  // Nothing is copied: the vector and the specification must outlive every scan of them.
   Options(int32_t argc, char *const *argv, const char *specification) noexcept
       : argc_(argc), argv_(argv), specification_(specification) {}
 
   // Each begin() starts a scan of its own, since the position lives in the iterator.
   Iterator begin() const noexcept {
-    Iterator it(this);
+    Iterator it(argc_, argv_, specification_);
     return ++it;
   }
   Sentinel end() const noexcept { return {}; }

@@ -1,39 +1,76 @@
 // The C++ layer, compiled as C++17 without exceptions, on the fault-injecting OS services: their
 // count of live blocks shows that the owning types release exactly what they own, once.
 #include "fault_control.h"
+#include "table_cursor.h"
 #include "zrapputil.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdio>
+#include <initializer_list>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
+// The blocks of the nothrow operator new, from which the C++ layer copies long keys.
+int32_t liveCopies = 0;
+bool refuseCopies = false;
+
+} // namespace
+
+// The program's own nothrow allocation functions, as any program may have them: they count the
+// blocks and refuse them when asked, and hand the rest on to the ordinary ones.
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+  if (refuseCopies)
+    return nullptr;
+  ++liveCopies;
+  return ::operator new(size);
+}
+
+void operator delete(void *block, const std::nothrow_t &) noexcept {
+  if (block != nullptr)
+    --liveCopies;
+  ::operator delete(block);
+}
+
+namespace {
+
 using Strings = std::vector<std::string>;
+using zrtest::Entries;
 
 class Owning : public testing::Test {
 protected:
   void SetUp() override {
     ZrFaultDisarm();
     live_ = ZrFaultLiveBlocks();
+    liveCopies_ = liveCopies;
   }
   void TearDown() override {
     ZrFaultDisarm();
+    refuseCopies = false;
     EXPECT_EQ(ZrFaultLiveBlocks(), live_) << "blocks leaked or released twice";
+    EXPECT_EQ(liveCopies, liveCopies_) << "copies of keys leaked or released twice";
   }
   int32_t extraBlocks() const { return ZrFaultLiveBlocks() - live_; }
 
   int32_t live_ = 0;
+  int32_t liveCopies_ = 0;
 };
 
-TEST(CxxErrorName, IsTheLibrarysOwnText) {
-  std::string_view name = zrau::errorName(ZrError_TestCommandLineError);
-  EXPECT_EQ(name, "TestCommandLineError");
-  EXPECT_EQ(name.data(), ZrAuErrorName(ZrError_TestCommandLineError));
-  EXPECT_EQ(zrau::errorName(static_cast<ZrError>(0x0000000C)), "Unknown error code");
+TEST(CxxErrorName, IsTheLibrarysOwnTextForPrintf) {
+  EXPECT_EQ(zrau::errorName(ZrError_TestCommandLineError),
+            ZrAuErrorName(ZrError_TestCommandLineError));
+  char line[64];
+  std::snprintf(line, sizeof line, "%s, %s", zrau::errorName(ZrError_Busy),
+                zrau::errorName(static_cast<ZrError>(0x0000000C)));
+  EXPECT_STREQ(line, "Busy, Unknown error code");
 }
 
 // ---- Tokens ----
@@ -87,22 +124,19 @@ TEST_F(CxxTokens, OwnershipMovesAndSplittingAgainReleasesTheOld) {
   EXPECT_EQ(all(third), (Strings{"d", "e", "f"}));
 }
 
-TEST_F(CxxTokens, AFailedSplitLeavesNoTokens) {
+TEST_F(CxxTokens, AFailedSplitKeepsTheTokens) {
   for (uint32_t succeed : {0u, 1u}) {
     zrau::Tokens tokens;
     ASSERT_EQ(tokens.split("old,tokens", ','), ZrError_Success);
     ZrFaultArm(succeed, 1);
     EXPECT_EQ(tokens.split("new,tokens", ','), ZrError_InsufficientMemory);
     ZrFaultDisarm();
-    EXPECT_TRUE(tokens.empty());
-    EXPECT_EQ(tokens.data(), nullptr);
-    EXPECT_EQ(extraBlocks(), 0);
+    EXPECT_EQ(all(tokens), (Strings{"old", "tokens"}));
+    EXPECT_EQ(extraBlocks(), 2);
   }
 }
 
 // ---- Table ----
-
-using Entries = std::vector<std::pair<std::string, uintptr_t>>;
 
 Entries all(zrau::Table &table) {
   Entries seen;
@@ -123,16 +157,7 @@ using CxxTable = Owning;
 
 TEST_F(CxxTable, RangeForGivesWhatTheCursorGives) {
   zrau::Table table = tableOf({{"abc", 1}, {"k", 2}, {"k", 3}, {"", 4}, {"zz", 5}});
-  Entries expected;
-  ZrAuHashtableRewind(table.get());
-  for (;;) {
-    const char *key;
-    uintptr_t value;
-    ZrAuHashtableGetNext(table.get(), &key, &value);
-    if (key == nullptr)
-      break;
-    expected.emplace_back(key, value);
-  }
+  const Entries expected = zrtest::entriesOf(table.get());
   ASSERT_EQ(expected.size(), 5u);
   EXPECT_EQ(all(table), expected);
   EXPECT_EQ(table.find("k"), 3u);
@@ -176,6 +201,82 @@ TEST_F(CxxTable, AnEmptyTableIsAnEmptyRange) {
   EXPECT_FALSE(table);
   EXPECT_TRUE(all(table).empty());
   EXPECT_EQ(table.find("a"), 0u);
+  uintptr_t value = 99;
+  EXPECT_EQ(table.find(std::string_view("a"), value), ZrError_Success);
+  EXPECT_EQ(value, 0u);
+}
+
+constexpr size_t kShortKey = zrau::Table::kShortKey;
+
+// Views of every length around the limit of the stack copy, none of them followed by a NUL: each
+// is the key of its own bytes, whether given as a view or as a terminated text.
+TEST_F(CxxTable, AViewIsTheKeyOfItsOwnBytes) {
+  for (size_t length : {size_t{0}, size_t{1}, kShortKey - 1, kShortKey, size_t{5000}}) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i)
+      text += static_cast<char>('a' + i % 26);
+    const std::string longer = text + "+more";
+    const std::string_view key(longer.data(), length);
+    zrau::Table table = tableOf({{longer, 1}});
+
+    ASSERT_EQ(table.insert(key, 2), ZrError_Success) << length;
+    EXPECT_EQ(table.find(text.c_str()), 2u) << length;
+    uintptr_t value = 99;
+    EXPECT_EQ(table.find(key, value), ZrError_Success) << length;
+    EXPECT_EQ(value, 2u) << length;
+    EXPECT_EQ(table.find(std::string_view(longer), value), ZrError_Success) << length;
+    EXPECT_EQ(value, 1u) << length;
+
+    EXPECT_EQ(table.erase(key), ZrError_Success) << length;
+    EXPECT_EQ(table.erase(key), ZrError_Success) << length << ": nothing left to erase";
+    EXPECT_EQ(all(table), (Entries{{longer, 1}})) << length;
+  }
+}
+
+// Without a block for its copy a long view changes nothing and says so, while a short one needs no
+// block, and a terminated text is handed over as it is.
+TEST_F(CxxTable, AViewThatCannotBeCopiedChangesNothing) {
+  for (size_t length : {kShortKey - 1, kShortKey, size_t{5000}}) {
+    const std::string text(length, 'k');
+    const std::string_view key(text);
+    const bool copied = length >= kShortKey;
+    const ZrError expected = copied ? ZrError_InsufficientMemory : ZrError_Success;
+    zrau::Table table = tableOf({{text, 1}});
+
+    refuseCopies = true;
+    uintptr_t value = 99;
+    EXPECT_EQ(table.find(key, value), expected) << length;
+    EXPECT_EQ(value, copied ? 99u : 1u) << length;
+    EXPECT_EQ(table.insert(key, 2), expected) << length;
+    EXPECT_EQ(table.find(text.c_str()), copied ? 1u : 2u) << length;
+    EXPECT_EQ(table.erase(key), expected) << length;
+    EXPECT_EQ(table.erase(key), expected) << length;
+    EXPECT_EQ(table.find(text.c_str()), copied ? 1u : 0u) << length;
+    EXPECT_EQ(table.insert(text.c_str(), 3), ZrError_Success) << length;
+    EXPECT_EQ(table.find(text.c_str()), 3u) << length;
+    refuseCopies = false;
+  }
+}
+
+TEST_F(CxxTable, AFailedInsertOfALongViewReleasesItsCopy) {
+  zrau::Table table = tableOf({});
+  const std::string text(2 * kShortKey, 'k');
+  ZrFaultArm(0, 1);
+  EXPECT_EQ(table.insert(std::string_view(text), 1), ZrError_InsufficientMemory);
+  ZrFaultDisarm();
+  EXPECT_TRUE(all(table).empty());
+}
+
+// The table's keys end at their first NUL, so a view with a NUL inside can name none of them.
+TEST_F(CxxTable, AViewWithANulInsideIsNoKey) {
+  zrau::Table table = tableOf({{"a", 1}});
+  const std::string_view key("a\0b", 3);
+  EXPECT_EQ(table.insert(key, 2), ZrError_BadParameter);
+  uintptr_t value = 99;
+  EXPECT_EQ(table.find(key, value), ZrError_Success);
+  EXPECT_EQ(value, 0u);
+  EXPECT_EQ(table.erase(key), ZrError_Success);
+  EXPECT_EQ(all(table), (Entries{{"a", 1}}));
 }
 
 TEST_F(CxxTable, CreateReplacesTheTableOnlyOnSuccess) {
@@ -215,10 +316,25 @@ TEST_F(CxxTable, OwnershipMovesAndCanBeGivenUp) {
 
 // ---- Options ----
 
+// An argument vector as main receives it: texts the program may change.
+class Arguments {
+public:
+  Arguments(std::initializer_list<const char *> texts) : texts_(texts.begin(), texts.end()) {
+    for (std::string &text : texts_)
+      pointers_.push_back(text.data());
+  }
+  int32_t count() const { return static_cast<int32_t>(pointers_.size()); }
+  char *const *vector() const { return pointers_.data(); }
+
+private:
+  Strings texts_;
+  std::vector<char *> pointers_;
+};
+
 struct Seen {
   ZrError status;
   int32_t letter;
-  std::string value; // "(null)" for none
+  std::optional<std::string> value; // none for a null value
   int32_t position;
   bool operator==(const Seen &other) const {
     return status == other.status && letter == other.letter && value == other.value &&
@@ -227,42 +343,100 @@ struct Seen {
 };
 
 std::ostream &operator<<(std::ostream &out, const Seen &seen) {
-  return out << "{" << seen.status << ", " << seen.letter << ", " << seen.value << ", "
-             << seen.position << "}";
+  out << "{" << seen.status << ", " << seen.letter << ", ";
+  if (seen.value)
+    out << '"' << *seen.value << '"';
+  else
+    out << "null";
+  return out << ", " << seen.position << "}";
 }
 
 std::vector<Seen> scan(const zrau::Options &options) {
   std::vector<Seen> seen;
-  for (auto it = options.begin(); it != options.end(); ++it)
-    seen.push_back(
-        {it->status, it->letter, it->value != nullptr ? it->value : "(null)", it.position()});
+  for (const zrau::Option &option : options) {
+    std::optional<std::string> value;
+    if (option.value != nullptr)
+      value = option.value;
+    seen.push_back({option.status, option.letter, value, option.position});
+  }
   return seen;
 }
 
 TEST(CxxOptions, ARangeIsAWholeScanAndRefusalsAreElements) {
-  std::vector<std::string> texts = {"prog", "in.txt", "-v", "-bfile", "-b", "-v",
-                                    "-x",   "-vb",    "-:", "",       "-b"};
-  std::vector<char *> argv;
-  for (std::string &text : texts)
-    argv.push_back(text.data());
-  const zrau::Options options(static_cast<int32_t>(argv.size()), argv.data(), "vb:");
+  const Arguments arguments = {"prog", "in.txt", "-v", "-bfile", "-b",  "-v", "-x",
+                               "-vb",  "-:",     "",   "--",     "--v", "-b"};
+  const zrau::Options options(arguments.count(), arguments.vector(), "-vb:");
 
   constexpr ZrError kOk = ZrError_Success;
   constexpr ZrError kRefused = ZrError_TestCommandLineError;
   const std::vector<Seen> expected = {
-      {kOk, 0, "in.txt", 2},      {kOk, 'v', "(null)", 3}, {kOk, 'b', "file", 4},
-      {kOk, 'b', "-v", 6},        {kRefused, 0, "-x", 7},  {kRefused, 'v', "(null)", 8},
-      {kRefused, 0, "(null)", 9}, {kOk, 0, "", 10},        {kRefused, 'b', "(null)", 11},
+      {kOk, 0, "in.txt", 2},
+      {kOk, 'v', std::nullopt, 3},
+      {kOk, 'b', "file", 4},
+      {kOk, 'b', "-v", 6},
+      {kRefused, 0, "-x", 7},
+      {kRefused, 'v', std::nullopt, 8},
+      {kRefused, 0, std::nullopt, 9},
+      {kOk, 0, "", 10},
+      {kOk, '-', std::nullopt, 11},
+      {kRefused, '-', std::nullopt, 12},
+      {kRefused, 'b', std::nullopt, 13},
   };
   EXPECT_EQ(scan(options), expected);
   EXPECT_EQ(scan(options), expected) << "each begin() starts a scan of its own";
 
   int elements = 0;
-  for (const zrau::Option &option : zrau::Options(1, argv.data(), "vb:")) {
+  for (const zrau::Option &option : zrau::Options(1, arguments.vector(), "vb:")) {
     static_cast<void>(option);
     ++elements;
   }
   EXPECT_EQ(elements, 0) << "a program name alone is an empty range";
+}
+
+// What the position is for: leaving the scan at "--" with the arguments after it in hand, and
+// naming the argument that a refused element stands for, which it may not carry as its value.
+TEST(CxxOptions, ThePositionTellsWhereToGoOnAndWhatWasRefused) {
+  const Arguments arguments = {"prog", "-v", "--", "-x", "-b"};
+  int32_t operands = 0;
+  for (const zrau::Option &option : zrau::Options(arguments.count(), arguments.vector(), "-vb:")) {
+    if (option.letter == '-') {
+      operands = option.position;
+      break;
+    }
+  }
+  EXPECT_EQ(operands, 3);
+
+  Strings refused;
+  for (const zrau::Option &option : zrau::Options(arguments.count(), arguments.vector(), "vb:")) {
+    if (option.status != ZrError_Success)
+      refused.emplace_back(arguments.vector()[option.position - 1]);
+  }
+  EXPECT_EQ(refused, (Strings{"--", "-x", "-b"}));
+}
+
+// An iterator scans on by itself: neither the end of the range it came from nor another range made
+// in the same place changes what it gives, and a copy goes on from where it was copied.
+TEST(CxxOptions, AnIteratorNeedsNotItsRange) {
+  const Arguments first = {"prog", "-v", "one"};
+  const Arguments second = {"prog", "two"};
+
+  auto fromTemporary = zrau::Options(first.count(), first.vector(), "v").begin();
+  ++fromTemporary;
+  EXPECT_STREQ(fromTemporary->value, "one");
+
+  std::optional<zrau::Options> range;
+  range.emplace(first.count(), first.vector(), "v");
+  zrau::Options::Iterator it = range->begin();
+  range.emplace(second.count(), second.vector(), "x");
+  EXPECT_EQ(it->letter, 'v');
+  zrau::Options::Iterator copy = it;
+  ++it;
+  EXPECT_STREQ(it->value, "one");
+  EXPECT_EQ(it.position(), 3);
+  ++it;
+  EXPECT_TRUE(it == range->end());
+  ++copy;
+  EXPECT_STREQ(copy->value, "one");
 }
 
 } // namespace

@@ -5,7 +5,6 @@ int main() {
   zrau::Tokens tokens;
   if (tokens.split("a,b", ',') != ZrError_Success || tokens.size() != 2)
     return 1;
-  ZrAuPrintf("C++: %.*s\n", static_cast<int>(zrau::errorName(ZrError_Busy).size()),
-             zrau::errorName(ZrError_Busy).data());
+  ZrAuPrintf("C++: %s\n", zrau::errorName(ZrError_Busy));
   return 0;
 }
