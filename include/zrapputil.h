@@ -61,7 +61,9 @@ extern "C" {
 /*
  * Every status code of the platform with its name: X(name, code). The enumeration below and the
  * name table inside the library are both generated from this one list. Codes are grouped by the
- * value with its low 12 bits cleared.
+ * value with its low 12 bits cleared, and listed in ascending order, each once: the library does
+ * not build otherwise, so a program may rely on the order, to list the codes sorted or to search
+ * them.
  */
 #define ZR_ERROR_MAP(X)                                                                            \
   /* General */                                                                                    \
@@ -331,9 +333,9 @@ extern "C" {
 /*
  * A status code: 0 is success, every other value a failure (or, for a few codes of other
  * components, a condition). The library itself returns only ZrError_Success,
- * ZrError_NotImplemented, ZrError_InsufficientMemory and ZrError_TestCommandLineError; the
- * others exist so that ZrAuErrorName can name a code that came from any component of the
- * platform.
+ * ZrError_NotImplemented, ZrError_BadParameter, ZrError_InsufficientMemory and
+ * ZrError_TestCommandLineError; the others exist so that ZrAuErrorName can name a code that came
+ * from any component of the platform.
  */
 typedef enum ZrError {
 #define ZR_ERROR_ENUMERATOR(name, code) ZrError_##name = code,
@@ -363,7 +365,7 @@ ZRAU_API const char *ZrAuErrorName(ZrError code) ZRAU_NOEXCEPT;
  * Scans one argument of argv per call. specification lists the known option letters; a letter
  * followed by ':' takes a value ("ab:c": flags 'a' and 'c', option 'b' with a value). *position is
  * the caller's scanning position: set it to 0 to start; the scan begins at argv[1]. Only argv[1] to
- * argv[argc - 1] are read.
+ * argv[argc - 1] are read, and none of them may be null.
  *
  * On ZrError_Success, *option and *value tell what was found: a letter and null for a flag; a
  * letter and its value for an option ("-bfile" or "-b file"; the argument after the option is
@@ -412,10 +414,12 @@ ZRAU_API ZrError ZrAuGetArgValS32(const char *text, int32_t *result, uint32_t ex
 ZRAU_API ZrError ZrAuGetArgValF32(const char *text, float *result) ZRAU_NOEXCEPT;
 
 /*
- * Reads a decimal number from the start of text: an optional sign, digits and an optional '.' with
- * more digits, at least one digit in all. No white space, exponent, hexadecimal, infinity or NaN;
- * the decimal mark is always '.'. If end is not null it receives the address of the first byte
- * not read; when no number is there the result is 0.0 and *end is text (null for a null text).
+ * Reads a decimal number from the start of text: an optional sign, digits, and optionally a '.'
+ * with digits after it. At least one digit is needed in all, on either side of the '.': "5." is
+ * read whole as 5.0 and ".5" as 0.5, while ".", "-." and "-" are no number. No white space,
+ * exponent, hexadecimal, infinity or NaN; the decimal mark is always '.'. If end is not null it
+ * receives the address of the first byte not read; when no number is there the result is positive
+ * 0.0 and *end is text (null for a null text).
  *
  * The result is not always the double nearest to the text: the fraction's digits are divided by
  * their power of ten and the integer part is then added, each step rounded to double, so "1.14"
@@ -458,7 +462,7 @@ ZRAU_API ZrError ZrAuHashtableCreate(uint32_t bucketCount, ZrAuHashtable **table
  * Adds an entry with a copy of key and the caller's value, ahead of any older entry with the same
  * key (which stays, hidden, behind it). The value is stored as it is and never interpreted or
  * released. Returns ZrError_InsufficientMemory, with the table unchanged, when memory runs out.
- * key must not be null.
+ * Neither table nor key may be null.
  */
 ZRAU_API ZrError ZrAuHashtableInsert(ZrAuHashtable *table, const char *key,
                                      uintptr_t value) ZRAU_NOEXCEPT;
@@ -472,11 +476,13 @@ ZRAU_API uintptr_t ZrAuHashtableFind(ZrAuHashtable *table, const char *key) ZRAU
 /*
  * Removes the newest entry with this key, if there is one, and releases its copy of the key; the
  * value is the caller's and is not touched. An older entry with the same key becomes visible again.
+ * Neither table nor key may be null.
  */
 ZRAU_API void ZrAuHashtableDelete(ZrAuHashtable *table, const char *key) ZRAU_NOEXCEPT;
 
 /*
- * Puts the table's one iteration cursor before the first entry. A new table needs no rewind.
+ * Puts the table's one iteration cursor before the first entry. A new table needs no rewind. table
+ * must not be null.
  */
 ZRAU_API void ZrAuHashtableRewind(ZrAuHashtable *table) ZRAU_NOEXCEPT;
 
@@ -489,7 +495,7 @@ ZRAU_API void ZrAuHashtableRewind(ZrAuHashtable *table) ZRAU_NOEXCEPT;
  * iteration the entry that the next call would hand out must not be deleted; any other entry may
  * be, and one still ahead of the cursor is then not handed out. An entry inserted during an
  * iteration is seen only if its bucket lies after the cursor's bucket, or if the cursor has just
- * been rewound and has handed out nothing yet.
+ * been rewound and has handed out nothing yet. table must not be null.
  */
 ZRAU_API void ZrAuHashtableGetNext(ZrAuHashtable *table, const char **key,
                                    uintptr_t *value) ZRAU_NOEXCEPT;
@@ -505,7 +511,7 @@ ZRAU_API void ZrAuHashtableDestroy(ZrAuHashtable *table) ZRAU_NOEXCEPT;
  * *tokens a null-terminated array of them in the order of the text, or null when there are none
  * (an empty text, or one of delimiters only). The tokens are a private copy that the caller may
  * change in place; the input is never changed. Release the result with ZrAuTokenFree, and leave
- * (*tokens)[0] as it is, since that is how the copy is found again.
+ * (*tokens)[0] as it is, since that is how the copy is found again. text must not be null.
  *
  * Returns ZrError_InsufficientMemory when memory runs out: if the copy could not be made, *count
  * and *tokens are left alone; if the array could not be made, they read 0 and null.

@@ -31,8 +31,8 @@ typedef struct Named {
   const char *name;
 } Named;
 
-/* Sorted by code once at start, for -l and for the search of a code. */
-static Named named[] = {
+/* In ascending order of code, as ZR_ERROR_MAP lists them: -l prints it, and a code is searched. */
+static const Named named[] = {
 #define ZRSTATUS_ROW(name, code) {code, #name},
     ZR_ERROR_MAP(ZRSTATUS_ROW)
 #undef ZRSTATUS_ROW
@@ -196,7 +196,6 @@ static int walk(int argc, char **argv, int print, int *help) {
 int main(int argc, char **argv) {
   if (argc < 2)
     return usageError("no arguments", NULL);
-  qsort(named, kNamedCount, sizeof named[0], byCode);
   int help = 0;
   int status = walk(argc, argv, 0, &help);
   if (status == kKnown && help) {

@@ -3,6 +3,7 @@
 // no initialisation and touches no writable data, and the library holds no relocations for it.
 #include "zrapputil.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -21,6 +22,13 @@ constexpr Named kNamed[] = {
     ZR_ERROR_MAP(ZR_ERROR_ROW)
 #undef ZR_ERROR_ROW
 };
+
+// The header promises this order, and programs rely on it: zrstatus searches the list as it is.
+static_assert(std::adjacent_find(std::begin(kNamed), std::end(kNamed),
+                                 [](const Named &left, const Named &right) {
+                                   return left.code >= right.code;
+                                 }) == std::end(kNamed),
+              "ZR_ERROR_MAP must list the codes in ascending order, each once");
 
 constexpr uint32_t kNamedCount = sizeof kNamed / sizeof kNamed[0];
 static_assert(kNamedCount < 255, "rows are indexed by one byte, with one row for the fallback");
