@@ -8,12 +8,17 @@
 #include "zrapputil.h"
 
 #include <ctype.h>
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-enum { kKnown = 0, kUnknown = 1, kUsage = 2, kNoMemory = 3 };
+enum { kKnown = 0, kUnknown = 1, kUsage = 2, kTrouble = 3 };
 
+/*
+ * '-' is a letter of its own, so the scanner reports "--" as that flag, and refuses "--help" and
+ * "--version" as that flag followed by more text; the refusal is where the tool takes them.
+ */
 static const char kSpecification[] = "-hln:s:";
 
 static const char kUsageText[] =
@@ -22,9 +27,22 @@ static const char kUsageText[] =
     "       zrstatus -n NAME     the code of the status named NAME (exact, case-sensitive)\n"
     "       zrstatus -s TEXT     every named code whose name contains TEXT, ignoring case\n"
     "       zrstatus -l          every named code, in ascending order\n"
-    "       zrstatus -h          this text\n"
+    "       zrstatus -h, --help  this text\n"
+    "       zrstatus --version   the version of zrstatus and its library\n"
     "Exit status: 0 when all is found; 1 when a code has no name, or a name or search finds\n"
-    "nothing; 2 for a usage error.\n";
+    "nothing; 2 for a usage error; 3 when memory runs out or standard output cannot be written.\n";
+
+/* The header's version, as text: each number is expanded before it is quoted. */
+#define ZRSTATUS_TEXT(number) #number
+#define ZRSTATUS_VERSION(major, minor, patch)                                                      \
+  ZRSTATUS_TEXT(major) "." ZRSTATUS_TEXT(minor) "." ZRSTATUS_TEXT(patch)
+static const char kVersionText[] = "zrstatus (libzrapputil) " ZRSTATUS_VERSION(
+    ZRAPPUTIL_VERSION_MAJOR, ZRAPPUTIL_VERSION_MINOR, ZRAPPUTIL_VERSION_PATCH) "\n";
+
+static const char kTryHelp[] = "Try 'zrstatus -h' for more information.\n";
+
+/* Messages show this many bytes of an argument at most, so a huge one cannot flood them. */
+enum { kShownBytes = 60 };
 
 typedef struct Named {
   uint32_t code;
@@ -61,19 +79,37 @@ static int containsIgnoringCase(const char *text, const char *part) {
   return *part == '\0';
 }
 
+/*
+ * Writes one line on standard error: what, the argument in quotes, and the name if there is one.
+ * A long argument is cut after kShownBytes bytes, back to the start of a UTF-8 sequence, and the
+ * cut is marked with "...".
+ */
+static void report(const char *what, const char *argument, const char *name) {
+  int shown = 0;
+  while (shown <= kShownBytes && argument[shown] != '\0')
+    ++shown;
+  if (shown > kShownBytes) {
+    shown = kShownBytes;
+    while (shown > 0 && ((unsigned char)argument[shown] & 0xC0) == 0x80)
+      --shown;
+  }
+  fprintf(stderr, "zrstatus: %s '%.*s%s'%s%s\n", what, shown, argument,
+          argument[shown] != '\0' ? "..." : "", name != NULL ? ": " : "", name != NULL ? name : "");
+}
+
 static int usageError(const char *what, const char *argument) {
+  const char *name = ZrAuErrorName(ZrError_TestCommandLineError);
   if (argument != NULL)
-    fprintf(stderr, "zrstatus: %s '%s': %s\n", what, argument,
-            ZrAuErrorName(ZrError_TestCommandLineError));
+    report(what, argument, name);
   else
-    fprintf(stderr, "zrstatus: %s: %s\n", what, ZrAuErrorName(ZrError_TestCommandLineError));
-  fputs(kUsageText, stderr);
+    fprintf(stderr, "zrstatus: %s: %s\n", what, name);
+  fputs(kTryHelp, stderr);
   return kUsage;
 }
 
 static int noMemory(void) {
   fprintf(stderr, "zrstatus: %s\n", ZrAuErrorName(ZrError_InsufficientMemory));
-  return kNoMemory;
+  return kTrouble;
 }
 
 /* Names every code of an argument such as "7" or "0x10,12"; signed codes are those after "--". */
@@ -120,7 +156,7 @@ static int nameToCode(const char *name, int *status) {
   if (row != NULL) {
     printCode(row->code);
   } else {
-    fprintf(stderr, "zrstatus: no status is named '%s'\n", name);
+    report("no status is named", name, NULL);
     *status = kUnknown;
   }
   return kKnown;
@@ -135,34 +171,43 @@ static void search(const char *text, int *status) {
     }
   }
   if (!found) {
-    fprintf(stderr, "zrstatus: no status name contains '%s'\n", text);
+    report("no status name contains", text, NULL);
     *status = kUnknown;
   }
 }
 
+/* --version has no letter; this stands for it once the scanner has refused it as "-" and more. */
+enum { kVersionOption = 0x100 };
+
 /*
  * Walks the whole command line. The first walk prints nothing and stops at the first usage error,
- * so that a command line with a fault in it answers nothing; the second one answers.
+ * so that a command line with a fault in it answers nothing; the second one answers. *reply
+ * receives the text of the first -h, --help or --version, which is then the whole answer.
  */
-static int walk(int argc, char **argv, int print, int *help) {
+static int walk(int argc, char **argv, int print, const char **reply) {
   int status = kKnown;
   int32_t position = 0;
   for (;;) {
     int32_t option = 0;
     char *value = NULL;
     ZrError scanned = ZrAuGetOpt(argc, argv, kSpecification, &position, &option, &value);
-    int result = kKnown;
     if (scanned != ZrError_Success) {
       /* The scanner has moved past the argument it refused. */
       const char *argument = argv[position - 1];
-      if (option == 0)
+      if (strcmp(argument, "--help") == 0)
+        option = 'h';
+      else if (strcmp(argument, "--version") == 0)
+        option = kVersionOption;
+      else if (option == 0 || option == '-')
         return usageError("unknown option", argument);
-      if (strchr(kSpecification, option)[1] == ':')
+      else if (strchr(kSpecification, option)[1] == ':')
         return usageError("missing value after", argument);
-      return usageError("flag followed by other text", argument);
-    }
-    if (option == 0 && value == NULL)
+      else
+        return usageError("flag followed by other text", argument);
+    } else if (option == 0 && value == NULL) {
       break;
+    }
+    int result = kKnown;
     switch (option) {
     case 0:
       result = nameCodes(value, 0, print, &status);
@@ -172,7 +217,10 @@ static int walk(int argc, char **argv, int print, int *help) {
         result = nameCodes(argv[position], 1, print, &status);
       break;
     case 'h':
-      *help = 1;
+      *reply = *reply != NULL ? *reply : kUsageText;
+      break;
+    case kVersionOption:
+      *reply = *reply != NULL ? *reply : kVersionText;
       break;
     case 'l':
       for (size_t i = 0; print && i < kNamedCount; ++i)
@@ -193,16 +241,30 @@ static int walk(int argc, char **argv, int print, int *help) {
   return status;
 }
 
+/*
+ * Standard output is buffered, so a write that fails may only show when the buffer is flushed;
+ * the answer is whole only once the flush has worked.
+ */
+static int flushOutput(int status) {
+  errno = 0;
+  if (fflush(stdout) == 0 && !ferror(stdout))
+    return status;
+  if (errno != 0)
+    perror("zrstatus: write error on standard output");
+  else
+    fputs("zrstatus: write error on standard output\n", stderr);
+  return kTrouble;
+}
+
 int main(int argc, char **argv) {
   if (argc < 2)
     return usageError("no arguments", NULL);
-  int help = 0;
-  int status = walk(argc, argv, 0, &help);
-  if (status == kKnown && help) {
-    ZrAuPrintf("%s", kUsageText);
-  } else if (status == kKnown) {
-    status = walk(argc, argv, 1, &help);
-  }
+  const char *reply = NULL;
+  int status = walk(argc, argv, 0, &reply);
+  if (status == kKnown && reply != NULL)
+    ZrAuPrintf("%s", reply);
+  else if (status == kKnown)
+    status = walk(argc, argv, 1, &reply);
   ZrAuHashtableDestroy(byName);
-  return status;
+  return flushOutput(status);
 }

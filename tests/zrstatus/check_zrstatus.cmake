@@ -1,7 +1,8 @@
 # Runs zrstatus on a table of command lines and compares its exit status, standard output and
 # standard error with what each one should give. A usage error must give its one line on standard
-# error followed by exactly the usage that -h prints.
-#   cmake -DPROGRAM=<zrstatus> [-DEMULATOR=<command|with|arguments>] -P check_zrstatus.cmake
+# error followed by the line that points to -h.
+#   cmake -DPROGRAM=<zrstatus> -DVERSION=<X.Y.Z> [-DEMULATOR=<command|with|arguments>]
+#         -P check_zrstatus.cmake
 
 cmake_policy(VERSION 3.25)
 string(REPLACE "|" ";" emulator "${EMULATOR}")
@@ -20,7 +21,7 @@ endfunction()
 
 # expect(ARGS <argument>... STATUS <status> [OUT <lines>] [ERR <line>])
 # OUT and ERR are lines joined by "|", each to end in a line break; left out, they must be empty.
-# For status 2, ERR is the error's line and the usage must follow it.
+# For status 2, ERR is the error's line and the pointer to -h must follow it.
 function(expect)
   cmake_parse_arguments(PARSE_ARGV 0 case "" "STATUS;OUT;ERR" "ARGS")
   run(${case_ARGS})
@@ -30,7 +31,7 @@ function(expect)
     endif()
   endforeach()
   if(case_STATUS EQUAL 2)
-    string(APPEND case_ERR "${usage}")
+    string(APPEND case_ERR "Try 'zrstatus -h' for more information.\n")
   endif()
   set(problems "")
   if(NOT status STREQUAL case_STATUS)
@@ -49,18 +50,35 @@ function(expect)
   endif()
 endfunction()
 
-# The usage, as -h prints it; every usage error must repeat it.
+# The usage, as -h prints it, with every form of the command line and every exit status.
 run(-h)
 set(usage "${out}")
 if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT usage MATCHES "^usage: zrstatus CODE")
   message(FATAL_ERROR "zrstatus -h: exit status ${status}, output:\n${out}${err}")
 endif()
-foreach(option "-- CODE" "-n NAME" "-s TEXT" "-l" "-h")
-  string(FIND "${usage}" "zrstatus ${option}" at)
+foreach(part "zrstatus -- CODE" "zrstatus -n NAME" "zrstatus -s TEXT" "zrstatus -l"
+             "zrstatus -h, --help" "zrstatus --version" "0 when" "1 when" "2 for" "3 when")
+  string(FIND "${usage}" "${part}" at)
   if(at LESS 0)
-    string(APPEND failures "zrstatus -h: the usage does not show 'zrstatus ${option}'\n")
+    string(APPEND failures "zrstatus -h: the usage does not show '${part}'\n")
   endif()
 endforeach()
+string(REGEX REPLACE "\n$" "" usage_lines "${usage}")
+string(REPLACE "\n" "|" usage_lines "${usage_lines}")
+
+# The conventions' options: each is the whole answer, the first of them counts, and a usage error
+# anywhere still wins.
+set(version "zrstatus (libzrapputil) ${VERSION}")
+expect(ARGS --help STATUS 0 OUT "${usage_lines}")
+expect(ARGS 5 --help -n Busy STATUS 0 OUT "${usage_lines}")
+expect(ARGS --version STATUS 0 OUT "${version}")
+expect(ARGS --version -h 0x7 STATUS 0 OUT "${version}")
+expect(ARGS -h --version STATUS 0 OUT "${usage_lines}")
+expect(ARGS --version -x STATUS 2 ERR "zrstatus: unknown option '-x': TestCommandLineError")
+foreach(option --bogus --help=x --versio ---)
+  expect(ARGS ${option} STATUS 2 ERR "zrstatus: unknown option '${option}': TestCommandLineError")
+endforeach()
+expect(ARGS -- --help STATUS 2 ERR "zrstatus: not a status code '--help': TestCommandLineError")
 
 # Codes.
 expect(ARGS 0x00080002 6 -- -1 STATUS 1
@@ -103,6 +121,22 @@ foreach(code abc 1,x,3 ,,, 08 12x 4294967296 0x1g)
   expect(ARGS 5 ${code} STATUS 2 ERR "zrstatus: not a status code '${code}': TestCommandLineError")
 endforeach()
 
+# Arguments in messages: whole up to 60 bytes, beyond that cut and marked.
+string(REPEAT "x" 60 sixty)
+string(REPEAT "y" 200 long)
+string(SUBSTRING "${long}" 0 60 shown)
+string(SUBSTRING "-x${long}" 0 60 shown_option)
+expect(ARGS ${sixty} STATUS 2 ERR "zrstatus: not a status code '${sixty}': TestCommandLineError")
+expect(ARGS ${sixty}z STATUS 2 ERR "zrstatus: not a status code '${sixty}...': TestCommandLineError")
+expect(ARGS -x${long} STATUS 2 ERR "zrstatus: unknown option '${shown_option}...': TestCommandLineError")
+expect(ARGS -n ${long} STATUS 1 ERR "zrstatus: no status is named '${shown}...'")
+if(NOT emulator)
+  # Not under an emulator, which may hand the program its arguments in another encoding.
+  string(REPEAT "a" 59 before)
+  expect(ARGS ${before}é${long} STATUS 2
+         ERR "zrstatus: not a status code '${before}...': TestCommandLineError")
+endif()
+
 # The whole list: every named code once, in ascending order, in the line format.
 run(-l)
 string(REGEX MATCHALL "[^\n]+\n" lines "${out}")
@@ -127,6 +161,21 @@ foreach(line IN LISTS lines)
   endif()
   set(previous ${code})
 endforeach()
+
+# A write error on standard output, whether it shows while the answer is written or only when it
+# is flushed at the end. Only where the device that refuses every write exists.
+if(EXISTS /dev/full)
+  foreach(option -l --version)
+    execute_process(COMMAND ${emulator} ${PROGRAM} ${option} OUTPUT_FILE /dev/full
+                    RESULT_VARIABLE status ERROR_VARIABLE err)
+    string(REPLACE "\r\n" "\n" err "${err}")
+    if(NOT status EQUAL 3 OR NOT err MATCHES "^zrstatus: write error on standard output(: [^\n]+)?\n$")
+      string(APPEND failures "zrstatus ${option} >/dev/full: exit status ${status}, standard error:\n${err}")
+    endif()
+  endforeach()
+else()
+  message(STATUS "No /dev/full here: write errors not checked")
+endif()
 
 if(failures)
   message(FATAL_ERROR "${failures}")
