@@ -1,7 +1,7 @@
 // Argument values: whole-text conversion to 32-bit numbers, and the decimal reader behind the
 // float conversion.
-#include "zros.h"
 #include "zrapputil.h"
+#include "zros.h"
 
 #include <cfloat>
 #include <cstdint>

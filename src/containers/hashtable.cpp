@@ -1,6 +1,6 @@
 // A fixed-size hash table with separate chaining, keyed by text, with one iteration cursor.
-#include "zros.h"
 #include "zrapputil.h"
+#include "zros.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The delimiter tokenizer: one private copy of the text, cut in place, and one array of pointers
 // into it.
-#include "zros.h"
 #include "zrapputil.h"
+#include "zros.h"
 
 #include <bit>
 #include <cstdint>
