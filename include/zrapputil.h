@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * libzrapputil: utilities for the command-line test programs of the device platform.
  *
  * Every function here is a plain C function with the default calling convention. Nothing needs
@@ -17,15 +18,24 @@
 
 #include <stdint.h>
 
-/*
+/**
+ * @defgroup zrapputil_version Version
  * The version of this header and of the library it declares. ZRAPPUTIL_VERSION is one number that
  * grows with every release, for comparisons in the preprocessor: 1002003 is version 1.2.3.
+ * @{
  */
+/** The major version: programs built for one run with every release of the same major version. */
 #define ZRAPPUTIL_VERSION_MAJOR 1
+/** The minor version, raised when something is added. */
 #define ZRAPPUTIL_VERSION_MINOR 0
+/** The patch version, raised when something is mended. */
 #define ZRAPPUTIL_VERSION_PATCH 0
+/** The version as one comparable number. */
 #define ZRAPPUTIL_VERSION                                                                          \
   (ZRAPPUTIL_VERSION_MAJOR * 1000000 + ZRAPPUTIL_VERSION_MINOR * 1000 + ZRAPPUTIL_VERSION_PATCH)
+/** @} */
+
+/** @cond ZRAPPUTIL_INTERNAL */
 
 #if defined(_WIN32)
 #if defined(ZRAPPUTIL_BUILDING)
@@ -57,8 +67,15 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/** @endcond */
 
-/*
+/**
+ * @defgroup zrapputil_status Status names
+ * The status codes of the whole platform, and their names.
+ * @{
+ */
+
+/**
  * Every status code of the platform with its name: X(name, code). The enumeration below and the
  * name table inside the library are both generated from this one list. Codes are grouped by the
  * value with its low 12 bits cleared, and listed in ascending order, each once: the library does
@@ -330,7 +347,7 @@ extern "C" {
   /* Compilation */                                                                                \
   X(SCCompileFail, 0x00150000)
 
-/*
+/**
  * A status code: 0 is success, every other value a failure (or, for a few codes of other
  * components, a condition). The library itself returns only ZrError_Success,
  * ZrError_NotImplemented, ZrError_BadParameter, ZrError_InsufficientMemory and
@@ -341,27 +358,31 @@ typedef enum ZrError {
 #define ZR_ERROR_ENUMERATOR(name, code) ZrError_##name = code,
   ZR_ERROR_MAP(ZR_ERROR_ENUMERATOR)
 #undef ZR_ERROR_ENUMERATOR
-  /* Not a status code: without a negative value compilers may make the type unsigned. */
+  /** Not a status code: without a negative value compilers may make the type unsigned. */
   ZrError_ForceSigned32 = -0x7FFFFFFF - 1
 } ZrError;
 
-/* The hash table; only the ZrAuHashtable functions look inside it. */
-typedef struct ZrAuHashtable ZrAuHashtable;
-
-/* ---- Status names ---- */
-
-/*
+/**
  * Returns the name of a status code, such as "TestCommandLineError" for 0x00080002, exactly as the
  * platform spells it, or "Unknown error code" for any value that has no name (holes inside a
  * group, unknown groups, negative values). Never returns null. The text is constant data of the
  * library: it must not be changed or released and stays valid while the library is loaded. Never
  * allocates, so it is safe to call while reporting an out-of-memory failure.
+ *
+ * @param code any value, named or not
+ * @return the name, or "Unknown error code"
  */
 ZRAU_API const char *ZrAuErrorName(ZrError code) ZRAU_NOEXCEPT;
 
-/* ---- Command-line options ---- */
+/** @} */
 
-/*
+/**
+ * @defgroup zrapputil_options Command-line options
+ * The scanner of single-letter options.
+ * @{
+ */
+
+/**
  * Scans one argument of argv per call. specification lists the known option letters; a letter
  * followed by ':' takes a value ("ab:c": flags 'a' and 'c', option 'b' with a value). *position is
  * the caller's scanning position: set it to 0 to start; the scan begins at argv[1]. Only argv[1] to
@@ -381,13 +402,27 @@ ZRAU_API const char *ZrAuErrorName(ZrError code) ZRAU_NOEXCEPT;
  *
  * Option letters are widened from signed bytes: the byte 0xE9 is reported as -23. Nothing is
  * copied or allocated: values point into argv.
+ *
+ * @param argc the number of arguments, the program's name included
+ * @param argv the arguments, as main receives them
+ * @param specification the option letters, each followed by ':' if it takes a value
+ * @param[in,out] position the caller's scanning position
+ * @param[out] option the letter found, or 0
+ * @param[out] value the option's value or the plain argument, or null
+ * @return ZrError_Success or ZrError_TestCommandLineError
  */
 ZRAU_API ZrError ZrAuGetOpt(int32_t argc, char *const *argv, const char *specification,
                             int32_t *position, int32_t *option, char **value) ZRAU_NOEXCEPT;
 
-/* ---- Argument values ---- */
+/** @} */
 
-/*
+/**
+ * @defgroup zrapputil_argval Argument values
+ * Whole-text converters to 32-bit numbers, and the decimal reader behind the float conversion.
+ * @{
+ */
+
+/**
  * Converts a whole text to an unsigned 32-bit number: leading white space, one optional sign and
  * the prefixes 0x (hexadecimal) and 0 (octal) are accepted, and a '-' negates modulo 2^32 ("-1"
  * gives 4294967295). The text must be used up entirely: otherwise, and for a null or empty text,
@@ -395,25 +430,39 @@ ZRAU_API ZrError ZrAuGetOpt(int32_t argc, char *const *argv, const char *specifi
  * makes the call fail ("12 " stores 12), and is left alone for a null text. A number that does not
  * fit in 32 bits ("4294967296") is refused on every platform, with 4294967295 in *result, instead
  * of wrapping or saturating. extra is not read.
+ *
+ * @param text the text to convert
+ * @param[out] result the number
+ * @param extra not read
+ * @return ZrError_Success or ZrError_TestCommandLineError
  */
 ZRAU_API ZrError ZrAuGetArgValU32(const char *text, uint32_t *result, uint32_t extra) ZRAU_NOEXCEPT;
 
-/*
+/**
  * Converts a whole text to a signed 32-bit number: one optional sign, then what ZrAuGetArgValU32
  * accepts, negated in two's complement for '-'. There is no range check: "4294967295" gives -1 and
  * "-2147483648" the most negative value. On any failure returns ZrError_TestCommandLineError and
  * leaves *result alone. extra is passed on to ZrAuGetArgValU32.
+ *
+ * @param text the text to convert
+ * @param[out] result the number
+ * @param extra passed on
+ * @return ZrError_Success or ZrError_TestCommandLineError
  */
 ZRAU_API ZrError ZrAuGetArgValS32(const char *text, int32_t *result, uint32_t extra) ZRAU_NOEXCEPT;
 
-/*
+/**
  * Converts a whole text to a float with ZrAuStrtod, rounding its result to single precision.
  * Returns ZrError_TestCommandLineError unless the whole text was read; *result receives the value
  * read even then ("12.5x" stores 12.5) and is left alone for a null text.
+ *
+ * @param text the text to convert
+ * @param[out] result the number
+ * @return ZrError_Success or ZrError_TestCommandLineError
  */
 ZRAU_API ZrError ZrAuGetArgValF32(const char *text, float *result) ZRAU_NOEXCEPT;
 
-/*
+/**
  * Reads a decimal number from the start of text: an optional sign, digits, and optionally a '.'
  * with digits after it. At least one digit is needed in all, on either side of the '.': "5." is
  * read whole as 5.0 and ".5" as 0.5, while ".", "-." and "-" are no number. No white space,
@@ -425,68 +474,117 @@ ZRAU_API ZrError ZrAuGetArgValF32(const char *text, float *result) ZRAU_NOEXCEPT
  * their power of ten and the integer part is then added, each step rounded to double, so "1.14"
  * gives 1.1400000000000001. With an integer part above 4294967295 or more than nine fraction
  * digits, the result stays within a relative 1e-9 of the text.
+ *
+ * @param text the text to read from
+ * @param[out] end where reading stopped; may be null
+ * @return the number, or 0.0
  */
 ZRAU_API double ZrAuStrtod(const char *text, char **end) ZRAU_NOEXCEPT;
 
-/* ---- Console and random numbers ---- */
+/** @} */
 
-/*
+/**
+ * @defgroup zrapputil_console Console and random numbers
+ * Printing to standard output, and a reproducible 16-bit pseudo-random generator.
+ * @{
+ */
+
+/**
  * Prints to standard output through the C runtime's vprintf and returns its result: the number of
  * characters written, negative on an output error. Adds nothing and flushes nothing of its own.
  * The runtime locks standard output for the whole call, so the texts of two calls never mix.
+ *
+ * @param format a format of the C runtime's printf, followed by its arguments
+ * @return the number of characters written, or a negative number
  */
 ZRAU_API int32_t ZrAuPrintf(const char *format, ...) ZRAU_NOEXCEPT ZRAU_PRINTF_FORMAT;
 
-/* Not provided by this library: returns ZrError_NotImplemented and touches neither argument. */
+/**
+ * Not provided by this library: returns ZrError_NotImplemented and touches neither argument.
+ *
+ * @param buffer not used
+ * @param size not used
+ * @return ZrError_NotImplemented
+ */
 ZRAU_API ZrError ZrAuReadline(char *buffer, uint32_t size) ZRAU_NOEXCEPT;
 
-/*
+/**
  * Returns the next number from 0 to 65535 of a reproducible sequence whose whole state is the
  * caller's *seed: seed = seed * 1103515245 + 12345 (mod 2^32), and the result is the new seed's
  * upper 16 bits. The same starting seed always gives the same sequence.
+ *
+ * @param[in,out] seed the sequence's state
+ * @return a number from 0 to 65535
  */
 ZRAU_API uint32_t ZrAuRand16(uint32_t *seed) ZRAU_NOEXCEPT;
 
-/* ---- Hash table ---- */
+/** @} */
 
-/*
+/**
+ * @defgroup zrapputil_hashtable Hash table
+ * A hash table keyed by text, of a fixed number of chains, with one built-in iteration cursor.
+ * @{
+ */
+
+/** The hash table; only the ZrAuHashtable functions look inside it. */
+typedef struct ZrAuHashtable ZrAuHashtable;
+
+/**
  * Creates a table of bucketCount chains; it never grows, so choose the count for the number of
  * keys expected. On ZrError_Success *table receives the table, which the caller owns until
  * ZrAuHashtableDestroy. Returns ZrError_BadParameter for a count of 0 and
  * ZrError_InsufficientMemory when memory runs out or the bucket array would be too large; on any
  * failure *table is left alone and nothing is kept.
+ *
+ * @param bucketCount the number of chains, at least 1
+ * @param[out] table the new table
+ * @return ZrError_Success, ZrError_BadParameter or ZrError_InsufficientMemory
  */
 ZRAU_API ZrError ZrAuHashtableCreate(uint32_t bucketCount, ZrAuHashtable **table) ZRAU_NOEXCEPT;
 
-/*
+/**
  * Adds an entry with a copy of key and the caller's value, ahead of any older entry with the same
  * key (which stays, hidden, behind it). The value is stored as it is and never interpreted or
  * released. Returns ZrError_InsufficientMemory, with the table unchanged, when memory runs out.
  * Neither table nor key may be null.
+ *
+ * @param table the table
+ * @param key the key, copied
+ * @param value the value, stored as it is
+ * @return ZrError_Success or ZrError_InsufficientMemory
  */
 ZRAU_API ZrError ZrAuHashtableInsert(ZrAuHashtable *table, const char *key,
                                      uintptr_t value) ZRAU_NOEXCEPT;
 
-/*
+/**
  * Returns the value of the newest entry with this key, or 0 when there is none or table is null;
  * a stored 0 therefore looks like a missing key. key must not be null when table is not.
+ *
+ * @param table the table, or null
+ * @param key the key
+ * @return the value, or 0
  */
 ZRAU_API uintptr_t ZrAuHashtableFind(ZrAuHashtable *table, const char *key) ZRAU_NOEXCEPT;
 
-/*
+/**
  * Removes the newest entry with this key, if there is one, and releases its copy of the key; the
  * value is the caller's and is not touched. An older entry with the same key becomes visible again.
  * Neither table nor key may be null.
+ *
+ * @param table the table
+ * @param key the key
  */
 ZRAU_API void ZrAuHashtableDelete(ZrAuHashtable *table, const char *key) ZRAU_NOEXCEPT;
 
-/*
+/**
  * Puts the table's one iteration cursor before the first entry. A new table needs no rewind. table
  * must not be null.
+ *
+ * @param table the table
  */
 ZRAU_API void ZrAuHashtableRewind(ZrAuHashtable *table) ZRAU_NOEXCEPT;
 
-/*
+/**
  * Hands out the entry at the cursor and moves the cursor on: *key receives the entry's own copy of
  * the key, valid until that entry is deleted or the table destroyed, and *value its value. At the
  * end, and on every call after it until the next rewind, *key receives null and *value 0.
@@ -496,16 +594,30 @@ ZRAU_API void ZrAuHashtableRewind(ZrAuHashtable *table) ZRAU_NOEXCEPT;
  * be, and one still ahead of the cursor is then not handed out. An entry inserted during an
  * iteration is seen only if its bucket lies after the cursor's bucket, or if the cursor has just
  * been rewound and has handed out nothing yet. table must not be null.
+ *
+ * @param table the table
+ * @param[out] key the entry's key, or null at the end
+ * @param[out] value the entry's value, or 0 at the end
  */
 ZRAU_API void ZrAuHashtableGetNext(ZrAuHashtable *table, const char **key,
                                    uintptr_t *value) ZRAU_NOEXCEPT;
 
-/* Releases the table and all its entries, but not the values. A null table is accepted. */
+/**
+ * Releases the table and all its entries, but not the values. A null table is accepted.
+ *
+ * @param table the table, or null
+ */
 ZRAU_API void ZrAuHashtableDestroy(ZrAuHashtable *table) ZRAU_NOEXCEPT;
 
-/* ---- Tokens ---- */
+/** @} */
 
-/*
+/**
+ * @defgroup zrapputil_tokens Tokens
+ * A splitter that cuts a text into tokens at a delimiter byte.
+ * @{
+ */
+
+/**
  * Splits text at every delimiter byte into tokens; runs of delimiters count as one and delimiters
  * at either end are ignored, so no token is empty. *count receives the number of tokens and
  * *tokens a null-terminated array of them in the order of the text, or null when there are none
@@ -515,18 +627,31 @@ ZRAU_API void ZrAuHashtableDestroy(ZrAuHashtable *table) ZRAU_NOEXCEPT;
  *
  * Returns ZrError_InsufficientMemory when memory runs out: if the copy could not be made, *count
  * and *tokens are left alone; if the array could not be made, they read 0 and null.
+ *
+ * @param text the text to split
+ * @param delimiter the byte between tokens
+ * @param[out] count the number of tokens
+ * @param[out] tokens the array of tokens, or null
+ * @return ZrError_Success or ZrError_InsufficientMemory
  */
 ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
                               char ***tokens) ZRAU_NOEXCEPT;
 
-/*
+/**
  * Releases a result of ZrAuTokenize. count is not read. A null array, or one whose entry 0 is null,
  * is left alone.
+ *
+ * @param count not read
+ * @param tokens the array, or null
  */
 ZRAU_API void ZrAuTokenFree(uint32_t count, char **tokens) ZRAU_NOEXCEPT;
 
+/** @} */
+
+/** @cond ZRAPPUTIL_INTERNAL */
 #ifdef __cplusplus
 }
 #endif
+/** @endcond */
 
 #endif /* ZRAPPUTIL_H */

@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * libzrapputil for C++17 and later: owning types and ranges over the C functions of zrapputil.h.
  *
  * Header-only: everything here is inline over the library's entry points, so it adds no
@@ -25,27 +26,38 @@
 
 namespace zrau {
 
-// The name of any status code, as ZrAuErrorName gives it: constant, NUL-terminated text of the
-// library, so it goes to printf's %s as it is.
+/// The name of any status code, as ZrAuErrorName gives it: constant, NUL-terminated text of the
+/// library, so it goes to printf's %s as it is.
+///
+/// @param code any value, named or not
+/// @return the name, or "Unknown error code"
 inline const char *errorName(ZrError code) noexcept {
   return ZrAuErrorName(code);
 }
 
-// A token array from ZrAuTokenize, released with ZrAuTokenFree. Move-only.
-//
-//   zrau::Tokens tokens;
-//   if (tokens.split("red,green,,blue", ',') == ZrError_Success)
-//     for (std::string_view token : tokens) ...
-//
-// The tokens are the array's own copy: they may be changed in place through data(), and stay valid
-// until the array is split again, moved from or destroyed.
+/// A token array from ZrAuTokenize, released with ZrAuTokenFree. Move-only.
+///
+/// @code
+/// zrau::Tokens tokens;
+/// if (tokens.split("red,green,,blue", ',') == ZrError_Success)
+///   for (std::string_view token : tokens) ...
+/// @endcode
+///
+/// The tokens are the array's own copy: they may be changed in place through data(), and stay valid
+/// until the array is split again, moved from or destroyed.
 class Tokens {
 public:
+  /// An array of no tokens.
   Tokens() noexcept = default;
+  /// Takes over the tokens of other, which is left with none.
+  /// @param other the array to move from
   Tokens(Tokens &&other) noexcept : count_(other.count_), tokens_(other.tokens_) {
     other.count_ = 0;
     other.tokens_ = nullptr;
   }
+  /// Releases the tokens held and takes over those of other, which is left with none.
+  /// @param other the array to move from
+  /// @return this array
   Tokens &operator=(Tokens &&other) noexcept {
     Tokens moved(std::move(other));
     swap(moved);
@@ -55,9 +67,13 @@ public:
   Tokens &operator=(const Tokens &) = delete;
   ~Tokens() { ZrAuTokenFree(count_, tokens_); }
 
-  // Replaces the tokens with those of text, which must not be null, split at every delimiter byte
-  // (runs count as one, so no token is empty). On failure (ZrError_InsufficientMemory) the tokens
-  // held before are kept.
+  /// Replaces the tokens with those of text, which must not be null, split at every delimiter byte
+  /// (runs count as one, so no token is empty). On failure (ZrError_InsufficientMemory) the tokens
+  /// held before are kept.
+  ///
+  /// @param text the text to split
+  /// @param delimiter the byte between tokens
+  /// @return ZrError_Success or ZrError_InsufficientMemory
   ZrError split(const char *text, char delimiter) noexcept {
     // result starts empty, and ZrAuTokenize leaves it empty whenever it fails.
     Tokens result;
@@ -67,14 +83,23 @@ public:
     return status;
   }
 
+  /// @return the number of tokens
   uint32_t size() const noexcept { return count_; }
+  /// @return whether there are no tokens
   bool empty() const noexcept { return count_ == 0; }
+  /// @param index a token's index, below size()
+  /// @return that token
   char *operator[](uint32_t index) const noexcept { return tokens_[index]; }
-  // Null when there are no tokens; otherwise null-terminated, as ZrAuTokenize made it.
+  /// @return the array: null when there are no tokens; otherwise null-terminated, as ZrAuTokenize
+  ///         made it
   char *const *data() const noexcept { return tokens_; }
+  /// @return where the tokens begin
   char *const *begin() const noexcept { return tokens_; }
+  /// @return where the tokens end
   char *const *end() const noexcept { return tokens_ + count_; }
 
+  /// Exchanges the tokens with those of other.
+  /// @param other another array
   void swap(Tokens &other) noexcept {
     std::swap(count_, other.count_);
     std::swap(tokens_, other.tokens_);
@@ -85,26 +110,38 @@ private:
   char **tokens_ = nullptr;
 };
 
-// A hash table from ZrAuHashtableCreate, released with ZrAuHashtableDestroy. Move-only.
-//
-//   zrau::Table table;
-//   if (table.create(64) == ZrError_Success && table.insert("answer", 42) == ZrError_Success)
-//     for (auto [key, value] : table) ...
-//
-// Keys are NUL-terminated texts or views of any other text, such as the tokens of zrau::Tokens.
-//
-// A range-for over the table uses the table's one built-in cursor: begin() rewinds it. So there
-// is one iteration per table at a time; a loop over the same table nested inside another, or
-// begun from within it, takes the cursor over, and the outer loop ends when the inner one does.
-// During a loop the entry in hand may be erased, but not the one the loop comes to next; the
-// other rules of ZrAuHashtableGetNext apply as they stand.
+/// A hash table from ZrAuHashtableCreate, released with ZrAuHashtableDestroy. Move-only.
+///
+/// @code
+/// zrau::Table table;
+/// if (table.create(64) == ZrError_Success && table.insert("answer", 42) == ZrError_Success)
+///   for (auto [key, value] : table) ...
+/// @endcode
+///
+/// Keys are NUL-terminated texts or views of any other text, such as the tokens of zrau::Tokens.
+/// The table must exist for insert and erase, as for the C calls; find also answers when it does
+/// not. A NUL-terminated text is handed to the C call as it is. A view of any bytes, which the C
+/// call cannot take, is copied with a NUL after it, on the stack when it is shorter than kShortKey
+/// bytes and otherwise into a block from the nothrow operator new. That is the program's own
+/// allocator, which it may replace to watch or bound its memory, and it answers null instead of
+/// throwing, so it also serves programs built without exceptions. When that block cannot be had,
+/// the view overloads return ZrError_InsufficientMemory and change nothing. A string literal takes
+/// the overload for terminated texts, so it is never copied.
+///
+/// A range-for over the table uses the table's one built-in cursor: begin() rewinds it. So there
+/// is one iteration per table at a time; a loop over the same table nested inside another, or
+/// begun from within it, takes the cursor over, and the outer loop ends when the inner one does.
+/// During a loop the entry in hand may be erased, but not the one the loop comes to next; the
+/// other rules of ZrAuHashtableGetNext apply as they stand.
 class Table {
 public:
+  /// An entry, as an iteration hands it out.
   struct Entry {
-    std::string_view key; // the entry's own copy, valid until it is erased or the table destroyed
-    uintptr_t value;
+    std::string_view key; ///< the entry's own copy, valid until it is erased or the table destroyed
+    uintptr_t value;      ///< the value stored with it
   };
 
+  /// @cond ZRAPPUTIL_INTERNAL
   class Sentinel {};
 
   class Iterator {
@@ -133,11 +170,19 @@ public:
     Entry entry_{};
     bool done_ = true;
   };
+  /// @endcond
 
+  /// No table: an empty range, on which find answers 0.
   Table() noexcept = default;
-  // Takes over a table made by ZrAuHashtableCreate.
+  /// Takes over a table made by ZrAuHashtableCreate.
+  /// @param table the table, or null
   explicit Table(ZrAuHashtable *table) noexcept : table_(table) {}
+  /// Takes over the table of other, which is left without one.
+  /// @param other the table to move from
   Table(Table &&other) noexcept : table_(other.release()) {}
+  /// Destroys the table held and takes over that of other, which is left without one.
+  /// @param other the table to move from
+  /// @return this table
   Table &operator=(Table &&other) noexcept {
     reset(other.release());
     return *this;
@@ -146,8 +191,11 @@ public:
   Table &operator=(const Table &) = delete;
   ~Table() { ZrAuHashtableDestroy(table_); }
 
-  // Replaces the table with a new, empty one of bucketCount chains (it never grows). On failure
-  // (ZrError_BadParameter for 0, ZrError_InsufficientMemory) the old table is kept.
+  /// Replaces the table with a new, empty one of bucketCount chains (it never grows). On failure
+  /// (ZrError_BadParameter for 0, ZrError_InsufficientMemory) the old table is kept.
+  ///
+  /// @param bucketCount the number of chains, at least 1
+  /// @return ZrError_Success, ZrError_BadParameter or ZrError_InsufficientMemory
   ZrError create(uint32_t bucketCount) noexcept {
     ZrAuHashtable *created = nullptr;
     ZrError status = ZrAuHashtableCreate(bucketCount, &created);
@@ -156,33 +204,42 @@ public:
     return status;
   }
 
-  // The table must exist for insert and erase, as for the C calls; find also answers when it does
-  // not. A key is either a NUL-terminated text, handed to the C call as it is, or a view of any
-  // bytes, which the C call cannot take: the view is copied with a NUL after it, on the stack when
-  // it is shorter than kShortKey bytes and otherwise into a block from the nothrow operator new.
-  // That is the program's own allocator, which it may replace to watch or bound its memory, and
-  // it answers null instead of throwing, so it also serves programs built without exceptions.
-  // When that block cannot be had, the view overloads return ZrError_InsufficientMemory and change
-  // nothing. A string literal takes the overload for terminated texts, so it is never copied.
+  /// The length from which a view key is copied into a block of its own rather than on the stack.
   static constexpr std::size_t kShortKey = 128;
 
-  // On failure (ZrError_InsufficientMemory) the table is unchanged.
+  /// Adds an entry, as ZrAuHashtableInsert does. On failure (ZrError_InsufficientMemory) the table
+  /// is unchanged.
+  ///
+  /// @param key the key, copied
+  /// @param value the value, stored as it is
+  /// @return ZrError_Success or ZrError_InsufficientMemory
   ZrError insert(const char *key, uintptr_t value) noexcept {
     return ZrAuHashtableInsert(table_, key, value);
   }
-  // A view with a NUL byte in it cannot be a key, since the table's keys end at their first NUL:
-  // it is refused with ZrError_BadParameter.
+  /// Adds an entry with a key given as a view. A view with a NUL byte in it cannot be a key, since
+  /// the table's keys end at their first NUL: it is refused with ZrError_BadParameter.
+  ///
+  /// @param key the key, copied
+  /// @param value the value, stored as it is
+  /// @return ZrError_Success, ZrError_BadParameter or ZrError_InsufficientMemory
   ZrError insert(std::string_view key, uintptr_t value) noexcept {
     if (key.find('\0') != std::string_view::npos)
       return ZrError_BadParameter;
     return withTerminated(key, [&](const char *text) { return insert(text, value); });
   }
 
-  // 0 when the key is missing, so a stored 0 cannot be told from a missing key.
+  /// Finds the value of the newest entry with a key, as ZrAuHashtableFind does.
+  ///
+  /// @param key the key
+  /// @return the value; 0 when the key is missing, so a stored 0 cannot be told from a missing key
   uintptr_t find(const char *key) const noexcept { return ZrAuHashtableFind(table_, key); }
-  // The same answer, in value, on ZrError_Success: 0 when no entry has the key, as for a view
-  // with a NUL byte in it. The status keeps a lookup that could not be made from passing for a
-  // missing key: on ZrError_InsufficientMemory value is left alone.
+  /// The same answer for a key given as a view, in value, on ZrError_Success: 0 when no entry has
+  /// the key, as for a view with a NUL byte in it. The status keeps a lookup that could not be made
+  /// from passing for a missing key: on ZrError_InsufficientMemory value is left alone.
+  ///
+  /// @param key the key
+  /// @param[out] value the value, or 0
+  /// @return ZrError_Success or ZrError_InsufficientMemory
   ZrError find(std::string_view key, uintptr_t &value) const noexcept {
     if (table_ == nullptr || key.find('\0') != std::string_view::npos) {
       value = 0;
@@ -194,8 +251,14 @@ public:
     });
   }
 
+  /// Removes the newest entry with a key, as ZrAuHashtableDelete does.
+  /// @param key the key
   void erase(const char *key) noexcept { ZrAuHashtableDelete(table_, key); }
-  // ZrError_Success also when no entry had the key, as for a view with a NUL byte in it.
+  /// Removes the newest entry with a key given as a view: ZrError_Success also when no entry had
+  /// the key, as for a view with a NUL byte in it.
+  ///
+  /// @param key the key
+  /// @return ZrError_Success or ZrError_InsufficientMemory
   ZrError erase(std::string_view key) noexcept {
     if (key.find('\0') != std::string_view::npos)
       return ZrError_Success;
@@ -205,7 +268,8 @@ public:
     });
   }
 
-  // An empty Table is an empty range.
+  /// Rewinds the table's cursor and starts an iteration; an empty Table is an empty range.
+  /// @return the first entry's place
   Iterator begin() noexcept {
     Iterator it(table_);
     if (table_ == nullptr)
@@ -213,16 +277,22 @@ public:
     ZrAuHashtableRewind(table_);
     return ++it;
   }
+  /// @return the end of an iteration
   Sentinel end() const noexcept { return {}; }
 
+  /// @return the table, or null
   ZrAuHashtable *get() const noexcept { return table_; }
+  /// @return whether there is a table
   explicit operator bool() const noexcept { return table_ != nullptr; }
-  // Gives the table up to the caller, who must destroy it.
+  /// Gives the table up to the caller, who must destroy it.
+  /// @return the table, or null
   ZrAuHashtable *release() noexcept {
     ZrAuHashtable *table = table_;
     table_ = nullptr;
     return table;
   }
+  /// Destroys the table held and takes over another.
+  /// @param table a table made by ZrAuHashtableCreate, or null
   void reset(ZrAuHashtable *table = nullptr) noexcept {
     ZrAuHashtableDestroy(table_);
     table_ = table;
@@ -249,32 +319,36 @@ private:
   ZrAuHashtable *table_ = nullptr;
 };
 
-// A program's command line, scanned with ZrAuGetOpt as a range:
-//
-//   int32_t operands = argc; // where the arguments after "--" begin, if there is one
-//   for (const zrau::Option &option : zrau::Options(argc, argv, "-vb:")) {
-//     if (option.status != ZrError_Success) ... // refused: argv[option.position - 1]
-//     else if (option.letter == '-') { operands = option.position; break; } // "--"
-//     else if (option.letter == 'b') ... option.value ...
-//     else if (option.letter == 0) ... a plain argument, option.value ...
-//   }
-//
-// Each element is what one call gave, with the scanning position after it; the range ends where
-// the scanner reports the end. A refused argument is an element too, with the ZrError and the
-// results that tell its case apart (see ZrAuGetOpt), and the scan goes on after it; a loop that
-// must stop at the first one, or at "--" (the letter '-' when the specification lists it), breaks
-// out itself and finds the arguments it has not scanned from the element's position on.
+/// One element of a scan of a command line: what one call of ZrAuGetOpt gave (see Options).
 struct Option {
-  ZrError status;
-  int32_t letter; // 0 for a plain argument
-  char *value;    // points into the argument vector; null for a flag
-  // The index of the next argument to scan. argv[position - 1] is the argument that a refused
-  // element stands for, whatever its case: for an option whose value is missing, the option.
+  ZrError status; ///< ZrError_Success, or ZrError_TestCommandLineError for a refused argument
+  int32_t letter; ///< the option letter, or 0 for a plain argument
+  char *value;    ///< points into the argument vector; null for a flag
+  /// The index of the next argument to scan. argv[position - 1] is the argument that a refused
+  /// element stands for, whatever its case: for an option whose value is missing, the option.
   int32_t position;
 };
 
+/// A program's command line, scanned with ZrAuGetOpt as a range:
+///
+/// @code
+/// int32_t operands = argc; // where the arguments after "--" begin, if there is one
+/// for (const zrau::Option &option : zrau::Options(argc, argv, "-vb:")) {
+///   if (option.status != ZrError_Success) ... // refused: argv[option.position - 1]
+///   else if (option.letter == '-') { operands = option.position; break; } // "--"
+///   else if (option.letter == 'b') ... option.value ...
+///   else if (option.letter == 0) ... a plain argument, option.value ...
+/// }
+/// @endcode
+///
+/// Each element is what one call gave, with the scanning position after it; the range ends where
+/// the scanner reports the end. A refused argument is an element too, with the ZrError and the
+/// results that tell its case apart (see ZrAuGetOpt), and the scan goes on after it; a loop that
+/// must stop at the first one, or at "--" (the letter '-' when the specification lists it), breaks
+/// out itself and finds the arguments it has not scanned from the element's position on.
 class Options {
 public:
+  /// @cond ZRAPPUTIL_INTERNAL
   class Sentinel {};
 
   // Holds the command line's vector, count and specification itself, so an iterator stays valid
@@ -309,16 +383,24 @@ public:
     Option option_{};
     bool done_ = true;
   };
+  /// @endcond
 
-  // Nothing is copied: the vector and the specification must outlive every scan of them.
+  /// A command line to scan. Nothing is copied: the vector and the specification must outlive
+  /// every scan of them.
+  ///
+  /// @param argc the number of arguments, the program's name included
+  /// @param argv the arguments, as main receives them
+  /// @param specification the option letters, each followed by ':' if it takes a value
   Options(int32_t argc, char *const *argv, const char *specification) noexcept
       : argc_(argc), argv_(argv), specification_(specification) {}
 
-  // Each begin() starts a scan of its own, since the position lives in the iterator.
+  /// Starts a scan of its own, since the position lives in the iterator.
+  /// @return the first element's place
   Iterator begin() const noexcept {
     Iterator it(argc_, argv_, specification_);
     return ++it;
   }
+  /// @return the end of a scan
   Sentinel end() const noexcept { return {}; }
 
 private:
