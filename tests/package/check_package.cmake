@@ -4,14 +4,16 @@
 # a second, small build whose libdir is absolute and lies outside its prefix; the build at hand's
 # archive from cpack, unpacked; and the library built as a part of an outside project.
 #   cmake <the variables of common.cmake> -DRUNPATH=<the library's install RPATH>
+#         -DMANUAL=<whether the reference's manual pages are built> [-DMAN=<man>]
 #         -P check_package.cmake
 # RUNPATH is empty for a build whose libdir is a system directory, which carries no search path:
 # its installation is then found through LD_LIBRARY_PATH, as the system's own would be.
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
-# Checks one installation whose package files lie under libdir.
-function(check_installation prefix libdir)
+# Checks one installation whose package files lie under libdir; with manual set, its reference's
+# manual pages too.
+function(check_installation prefix libdir manual)
   foreach(file
       ${BINDIR}/zrstatus ${INCLUDEDIR}/zrapputil.h ${INCLUDEDIR}/zrapputil.hpp
       ${libdir}/libzrapputil.so.${VERSION} ${libdir}/libzrapputil.so.1 ${libdir}/libzrapputil.so
@@ -31,6 +33,21 @@ function(check_installation prefix libdir)
   file(GLOB manpage ${prefix}/${MANDIR}/man1/zrstatus.1 ${prefix}/${MANDIR}/man1/zrstatus.1.gz)
   if(NOT manpage)
     message(FATAL_ERROR "the manual page of zrstatus was not installed")
+  endif()
+  if(manual)
+    # A page for each function, which man finds from the installation's folder of pages.
+    file(GLOB page ${prefix}/${MANDIR}/man3/ZrAuGetOpt.3*)
+    if(NOT page)
+      message(FATAL_ERROR "no manual page for ZrAuGetOpt was installed")
+    endif()
+    if(MAN)
+      set(ENV{MANPATH} ${prefix}/${MANDIR})
+      run(${MAN} -P cat ZrAuGetOpt)
+      unset(ENV{MANPATH})
+      if(NOT out MATCHES "ZrAuGetOpt" OR NOT out MATCHES "Scans one argument")
+        message(FATAL_ERROR "man ZrAuGetOpt printed:\n${out}")
+      endif()
+    endif()
   endif()
   foreach(link libzrapputil.so libzrapputil.so.1 libzros.so)
     if(NOT IS_SYMLINK ${libdir}/${link})
@@ -85,7 +102,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 # The build at hand, installed somewhere else than it was configured for.
 set(prefix ${WORK_DIR}/relative)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} ${config} --prefix ${prefix})
-check_installation(${prefix} ${prefix}/${LIBDIR})
+check_installation(${prefix} ${prefix}/${LIBDIR} "${MANUAL}")
 
 # Its archive, unpacked anywhere, holds a working tool. Debian packages have a test of their own.
 if(RUNPATH)
@@ -100,10 +117,10 @@ endif()
 set(prefix ${WORK_DIR}/absolute)
 set(libdir ${WORK_DIR}/absolute-libdir)
 generate(${WORK_DIR}/absolute-build ${SOURCE_DIR} -DZRAPPUTIL_BUILD_TESTS=OFF
-         -DCMAKE_INSTALL_PREFIX=${prefix} -DCMAKE_INSTALL_LIBDIR=${libdir})
+         -DZRAPPUTIL_BUILD_DOCS=OFF -DCMAKE_INSTALL_PREFIX=${prefix} -DCMAKE_INSTALL_LIBDIR=${libdir})
 run(${CMAKE_COMMAND} --install ${WORK_DIR}/absolute-build ${config})
 set(RUNPATH ${libdir})
-check_installation(${prefix} ${libdir})
+check_installation(${prefix} ${libdir} OFF)
 
 # The library as a part of an outside project, built with it.
 set(build ${WORK_DIR}/subproject)
