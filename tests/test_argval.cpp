@@ -32,8 +32,16 @@ TEST(GetArgValU32, WholeTextRuleAndRadixPrefixes) {
       {"4294967295", kOk, true, 4294967295u},
       {"0x1F", kOk, true, 31},
       {"0XfF", kOk, true, 255},
+      {"0x9aA", kOk, true, 0x9AA},
       {"017", kOk, true, 15},
+      // White space is the bytes \t to \r and the space, and nothing beside them.
       {" \t\n12", kOk, true, 12},
+      {"\v\f\r12", kOk, true, 12},
+      {"\01012", kRefused, true, 0}, // 0x08, then "12"
+      {"\01612", kRefused, true, 0}, // 0x0E
+      {"\01712", kRefused, true, 0}, // 0x0F
+      {"\03712", kRefused, true, 0}, // 0x1F
+      {"!12", kRefused, true, 0},    // 0x21
       {"+7", kOk, true, 7},
       {"-1", kOk, true, 4294967295u},
       {"-4294967295", kOk, true, 1},
@@ -63,6 +71,17 @@ TEST(GetArgValU32, WholeTextRuleAndRadixPrefixes) {
     uint32_t result = kUntouchedU;
     EXPECT_EQ(ZrAuGetArgValU32(c.text, &result, 0), c.status) << '"' << c.text << '"';
     EXPECT_EQ(result, c.written ? c.value : kUntouchedU) << '"' << c.text << '"';
+  }
+  // The bytes beside the digits' and the letters' ranges ('/' and ':' beside 0-9, '`' and '@'
+  // beside a and A, 'g' and 'G' beside f and F, '{' and '[' beside z and Z) end a number in every
+  // radix, and after "0x" they make it no hexadecimal prefix.
+  for (char beside : {'/', ':', '`', '@', 'g', 'G', '{', '['}) {
+    for (std::string number : {"1", "01", "0x1", "0x"}) {
+      const std::string text = number + beside;
+      uint32_t result = kUntouchedU;
+      EXPECT_EQ(ZrAuGetArgValU32(text.c_str(), &result, 0), kRefused) << '"' << text << '"';
+      EXPECT_EQ(result, number == "0x" ? 0u : 1u) << '"' << text << '"';
+    }
   }
   uint32_t result = kUntouchedU;
   EXPECT_EQ(ZrAuGetArgValU32(nullptr, &result, 0), kRefused);
@@ -127,6 +146,14 @@ TEST(Strtod, ExactRoundingInsideTheAccumulators) {
       {"-4294967295", -4294967295.0, 11},
       {"4294967295.999999999", fractionThenSum(4294967295u, 999999999u, 1000000000u), 20},
       {"1.5.5", 1.5, 3},
+      // The bytes beside the digits end a number, past the accumulators' nineteen digits too.
+      {"1:", 1.0, 1},
+      {"9/", 9.0, 1},
+      {"0.5:", 0.5, 3},
+      {"0.5/", 0.5, 3},
+      {"00000000000000000000001:", 1.0, 23},
+      {"100000000000000000000/", 1e20, 21},
+      {"100000000000000000000:", 1e20, 21},
       {"007.0700", fractionThenSum(7, 700, 10000), 8},
       // Not the double nearest to the text: one unit in the last place above it.
       {"1.14", std::nextafter(1.14, 2.0), 4},
@@ -231,6 +258,7 @@ TEST(GetArgValF32, WholeTextRuleAndWhatIsWritten) {
       {"16777217", kOk, true, 16777216.0f},
       {"1.14", kOk, true, 1.14f},
       {"12.5x", kRefused, true, 12.5f},
+      {"1:", kRefused, true, 1.0f},
       {"1e3", kRefused, true, 1.0f},
       {" 7", kRefused, true, 0.0f},
       {".", kRefused, true, 0.0f},

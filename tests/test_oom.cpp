@@ -187,12 +187,25 @@ TEST_F(AllocationFailure, TokenizeFailsCleanlyAtEachAllocation) {
 TEST_F(AllocationFailure, SizesThatWouldWrapAreRefusedBeforeAllocating) {
   ZrAuHashtable *table = nullptr;
   ASSERT_EQ(ZrAuHashtableCreate(3, &table), ZrError_Success);
-  ZrFaultDisarm();
-  // Entry fields plus key plus NUL no longer fit 32 bits.
-  for (uint32_t length : {UINT32_MAX, UINT32_MAX - 1, UINT32_MAX - 3 * uint32_t{sizeof(void *)}}) {
-    ZrFaultPretendLength(length);
-    EXPECT_EQ(ZrAuHashtableInsert(table, "k", 1), ZrError_InsufficientMemory) << length;
+  // An entry's block holds its fields (three pointers and a 32-bit hash, which with padding take
+  // the room of four pointers on 32- and 64-bit hosts alike), the key and a NUL, and its size must
+  // fit in 32 bits. The longest key that fits reaches the allocator, made to fail here; one byte
+  // longer is refused without asking it.
+  constexpr uint32_t kLongestKey = UINT32_MAX - 4 * uint32_t{sizeof(void *)} - 1;
+  const struct {
+    uint32_t length;
+    uint32_t allocations;
+  } cases[] = {
+      {kLongestKey, 1},    {kLongestKey + 1, 0}, {UINT32_MAX - 3 * uint32_t{sizeof(void *)}, 0},
+      {UINT32_MAX - 1, 0}, {UINT32_MAX, 0},
+  };
+  for (const auto &c : cases) {
+    ZrFaultArm(0, true);
+    ZrFaultPretendLength(c.length);
+    EXPECT_EQ(ZrAuHashtableInsert(table, "k", 1), ZrError_InsufficientMemory) << c.length;
+    EXPECT_EQ(ZrFaultAllocations(), c.allocations) << c.length;
   }
+  ZrFaultDisarm();
   // The text plus its NUL no longer fits 32 bits.
   ZrFaultPretendLength(UINT32_MAX);
   uint32_t count = 5;
