@@ -4,7 +4,10 @@
 #include "zros.h"
 
 #include <cfloat>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The decimal reader's results are defined by rounding each step to double. Arithmetic carried in
 // wider registers, as on the x87 unit, would round twice and give other results.
@@ -23,15 +26,24 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPower = 22;
 
-double scaleUp(double value, uint32_t exponent) {
-  for (; exponent > kLargestExactPower; exponent -= kLargestExactPower)
+// Past 10^22 the power is applied in steps. Once the value has become infinite, or zero, no further
+// step changes it, so the steps stop there and an exponent from billions of digits costs no more
+// than one of a few hundred.
+double scaleUp(double value, size_t exponent) {
+  for (; exponent > kLargestExactPower; exponent -= kLargestExactPower) {
     value *= kPowersOfTen[kLargestExactPower];
+    if (value == HUGE_VAL)
+      return value;
+  }
   return value * kPowersOfTen[exponent];
 }
 
-double scaleDown(double value, uint32_t exponent) {
-  for (; exponent > kLargestExactPower; exponent -= kLargestExactPower)
+double scaleDown(double value, size_t exponent) {
+  for (; exponent > kLargestExactPower; exponent -= kLargestExactPower) {
     value /= kPowersOfTen[kLargestExactPower];
+    if (value == 0.0)
+      return value;
+  }
   return value / kPowersOfTen[exponent];
 }
 
@@ -40,12 +52,26 @@ bool isDigit(char byte) {
 }
 
 // Digits are gathered in 64 bits; once nineteen significant ones are held, further digits only
-// count as a power of ten, which keeps texts of any length within the precision of a double.
+// count as a power of ten, which keeps texts of any length within the precision of a double. The
+// counts are as wide as a text can be long, so that no number of digits wraps them.
 struct Digits {
   uint64_t value = 0;
-  uint32_t count = 0;   // digits read
-  uint32_t dropped = 0; // digits read but not held in value
+  size_t count = 0;   // digits read
+  size_t dropped = 0; // digits read but not held in value
 };
+
+// The digits past the nineteenth, of long numbers only, out of line so that the loop which short
+// numbers reach stays small enough to be inlined. Zeros ahead of the first significant digit, and
+// every digit once the value is full, leave the value as it is: the C runtime's scan passes over
+// such runs, however long.
+[[gnu::noinline]] const char *readMoreDigits(const char *p, uint64_t &value, size_t &dropped) {
+  if (value == 0)
+    p += std::strspn(p, "0");
+  for (; isDigit(*p) && value < UINT64_MAX / 10 - 1; ++p)
+    value = value * 10 + static_cast<uint64_t>(*p - '0');
+  dropped = std::strspn(p, "0123456789");
+  return p + dropped;
+}
 
 // The first nineteen digits always fit, so the loop that takes them, the only one that short
 // numbers reach, needs no check of its own on the value.
@@ -54,14 +80,10 @@ const char *readDigits(const char *p, Digits &digits) {
   uint64_t value = 0;
   for (; isDigit(*p) && p - start < 19; ++p)
     value = value * 10 + static_cast<uint64_t>(*p - '0');
-  for (; isDigit(*p); ++p) {
-    if (value < UINT64_MAX / 10 - 1)
-      value = value * 10 + static_cast<uint64_t>(*p - '0');
-    else
-      ++digits.dropped;
-  }
+  if (isDigit(*p))
+    p = readMoreDigits(p, value, digits.dropped);
   digits.value = value;
-  digits.count = static_cast<uint32_t>(p - start);
+  digits.count = static_cast<size_t>(p - start);
   return p;
 }
 
