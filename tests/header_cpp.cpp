@@ -8,6 +8,29 @@ static_assert(sizeof(ZrError) == 4, "ZrError is 32 bits");
 static_assert(std::is_signed<std::underlying_type<ZrError>::type>::value, "ZrError is signed");
 static_assert(noexcept(ZrAuErrorName(ZrError_Success)), "entry points are noexcept");
 
+#if defined(__i386__) && defined(__GNUC__)
+// On 32-bit x86, where callers and callee must agree on who pops the arguments, every entry point
+// is cdecl, as the DLL's callers on the platform expect: the export list pins the names but not
+// this. A pointer of another convention does not convert, so a stdcall entry point fails to compile
+// here.
+template <typename R, typename... A> constexpr bool isCdecl(R(__attribute__((cdecl)) *)(A...)) {
+  return true;
+}
+template <typename R, typename... A>
+constexpr bool isCdecl(R(__attribute__((cdecl)) *)(A..., ...)) {
+  return true;
+}
+static_assert(isCdecl(&ZrAuErrorName) && isCdecl(&ZrAuGetOpt) && isCdecl(&ZrAuGetArgValU32) &&
+                  isCdecl(&ZrAuGetArgValS32) && isCdecl(&ZrAuGetArgValF32) &&
+                  isCdecl(&ZrAuStrtod) && isCdecl(&ZrAuPrintf) && isCdecl(&ZrAuReadline) &&
+                  isCdecl(&ZrAuRand16) && isCdecl(&ZrAuHashtableCreate) &&
+                  isCdecl(&ZrAuHashtableInsert) && isCdecl(&ZrAuHashtableFind) &&
+                  isCdecl(&ZrAuHashtableDelete) && isCdecl(&ZrAuHashtableRewind) &&
+                  isCdecl(&ZrAuHashtableGetNext) && isCdecl(&ZrAuHashtableDestroy) &&
+                  isCdecl(&ZrAuTokenize) && isCdecl(&ZrAuTokenFree),
+              "entry points are cdecl");
+#endif
+
 int main() {
   return std::strcmp(ZrAuErrorName(ZrError_InsufficientMemory), "InsufficientMemory") == 0 ? 0 : 1;
 }
