@@ -4,15 +4,21 @@
 # Windows .def from that list, and the export test compares the built libraries with it.
 # Used by the build and, in script mode, by tests/exports/check_exports.cmake.
 
-# The names that header declares with the export macro, in the order of the header.
+# The names that header declares with the export macro, in the order of the header. With a
+# calling-convention macro given as well, every such declaration must name it before the function.
 function(zrapputil_declared_exports header macro out)
   file(READ ${header} text)
   # A declaration begins a line with the macro; its #define does not.
   string(REGEX MATCHALL "\n${macro} [^(;]*[ *][A-Za-z_][A-Za-z0-9_]*\\(" declarations "${text}")
   set(names "")
   foreach(declaration IN LISTS declarations)
-    string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)\\($" name "${declaration}")
-    list(APPEND names ${CMAKE_MATCH_1})
+    # The function's name, and the word before it.
+    string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)[ *\n]+([A-Za-z_][A-Za-z0-9_]*)\\($" name
+           "${declaration}")
+    if(ARGC GREATER 3 AND NOT CMAKE_MATCH_1 STREQUAL "${ARGV3}")
+      message(FATAL_ERROR "${header}: ${CMAKE_MATCH_2} is declared without ${ARGV3}")
+    endif()
+    list(APPEND names ${CMAKE_MATCH_2})
   endforeach()
   if(NOT names)
     message(FATAL_ERROR "${header} declares nothing with ${macro}")

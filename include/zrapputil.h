@@ -2,10 +2,10 @@
  * @file
  * libzrapputil: utilities for the command-line test programs of the device platform.
  *
- * Every function here is a plain C function with the default calling convention. Nothing needs
- * setting up before the first call or tearing down after the last one, and the library keeps no
- * state of its own between calls: scanning positions, seeds, tables and token arrays all live
- * where the caller can see them.
+ * Every function here is a plain C function, cdecl on 32-bit x86 whatever the compiler's default.
+ * Nothing needs setting up before the first call or tearing down after the last one, and the
+ * library keeps no state of its own between calls: scanning positions, seeds, tables and token
+ * arrays all live where the caller can see them.
  *
  * Memory the library hands out (a table, a token array) comes from the OS services' allocator and
  * goes back only through the library's own release calls. Everything else a caller passes in
@@ -56,6 +56,18 @@
 #define ZRAU_PRINTF_FORMAT __attribute__((format(printf, 1, 2)))
 #else
 #define ZRAU_PRINTF_FORMAT
+#endif
+
+/*
+ * Every entry point is cdecl, as the library is built, whatever the calling convention a program's
+ * compiler takes by default (/Gz, -mrtd). Only 32-bit x86 has more than one.
+ */
+#if defined(_WIN32) && !defined(__GNUC__)
+#define ZRAU_CALL __cdecl
+#elif defined(__i386__) && defined(__GNUC__)
+#define ZRAU_CALL __attribute__((cdecl))
+#else
+#define ZRAU_CALL
 #endif
 
 #if defined(__cplusplus) && __cplusplus >= 201103L
@@ -372,7 +384,7 @@ typedef enum ZrError {
  * @param code any value, named or not
  * @return the name, or "Unknown error code"
  */
-ZRAU_API const char *ZrAuErrorName(ZrError code) ZRAU_NOEXCEPT;
+ZRAU_API const char *ZRAU_CALL ZrAuErrorName(ZrError code) ZRAU_NOEXCEPT;
 
 /** @} */
 
@@ -411,8 +423,9 @@ ZRAU_API const char *ZrAuErrorName(ZrError code) ZRAU_NOEXCEPT;
  * @param[out] value the option's value or the plain argument, or null
  * @return ZrError_Success or ZrError_TestCommandLineError
  */
-ZRAU_API ZrError ZrAuGetOpt(int32_t argc, char *const *argv, const char *specification,
-                            int32_t *position, int32_t *option, char **value) ZRAU_NOEXCEPT;
+ZRAU_API ZrError ZRAU_CALL ZrAuGetOpt(int32_t argc, char *const *argv, const char *specification,
+                                      int32_t *position, int32_t *option,
+                                      char **value) ZRAU_NOEXCEPT;
 
 /** @} */
 
@@ -436,7 +449,8 @@ ZRAU_API ZrError ZrAuGetOpt(int32_t argc, char *const *argv, const char *specifi
  * @param extra not read
  * @return ZrError_Success or ZrError_TestCommandLineError
  */
-ZRAU_API ZrError ZrAuGetArgValU32(const char *text, uint32_t *result, uint32_t extra) ZRAU_NOEXCEPT;
+ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValU32(const char *text, uint32_t *result,
+                                            uint32_t extra) ZRAU_NOEXCEPT;
 
 /**
  * Converts a whole text to a signed 32-bit number: one optional sign, then what ZrAuGetArgValU32
@@ -449,7 +463,8 @@ ZRAU_API ZrError ZrAuGetArgValU32(const char *text, uint32_t *result, uint32_t e
  * @param extra passed on
  * @return ZrError_Success or ZrError_TestCommandLineError
  */
-ZRAU_API ZrError ZrAuGetArgValS32(const char *text, int32_t *result, uint32_t extra) ZRAU_NOEXCEPT;
+ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValS32(const char *text, int32_t *result,
+                                            uint32_t extra) ZRAU_NOEXCEPT;
 
 /**
  * Converts a whole text to a float with ZrAuStrtod, rounding its result to single precision.
@@ -460,7 +475,7 @@ ZRAU_API ZrError ZrAuGetArgValS32(const char *text, int32_t *result, uint32_t ex
  * @param[out] result the number
  * @return ZrError_Success or ZrError_TestCommandLineError
  */
-ZRAU_API ZrError ZrAuGetArgValF32(const char *text, float *result) ZRAU_NOEXCEPT;
+ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValF32(const char *text, float *result) ZRAU_NOEXCEPT;
 
 /**
  * Reads a decimal number from the start of text: an optional sign, digits, and optionally a '.'
@@ -479,7 +494,7 @@ ZRAU_API ZrError ZrAuGetArgValF32(const char *text, float *result) ZRAU_NOEXCEPT
  * @param[out] end where reading stopped; may be null
  * @return the number, or 0.0
  */
-ZRAU_API double ZrAuStrtod(const char *text, char **end) ZRAU_NOEXCEPT;
+ZRAU_API double ZRAU_CALL ZrAuStrtod(const char *text, char **end) ZRAU_NOEXCEPT;
 
 /** @} */
 
@@ -497,7 +512,7 @@ ZRAU_API double ZrAuStrtod(const char *text, char **end) ZRAU_NOEXCEPT;
  * @param format a format of the C runtime's printf, followed by its arguments
  * @return the number of characters written, or a negative number
  */
-ZRAU_API int32_t ZrAuPrintf(const char *format, ...) ZRAU_NOEXCEPT ZRAU_PRINTF_FORMAT;
+ZRAU_API int32_t ZRAU_CALL ZrAuPrintf(const char *format, ...) ZRAU_NOEXCEPT ZRAU_PRINTF_FORMAT;
 
 /**
  * Not provided by this library: returns ZrError_NotImplemented and touches neither argument.
@@ -506,7 +521,7 @@ ZRAU_API int32_t ZrAuPrintf(const char *format, ...) ZRAU_NOEXCEPT ZRAU_PRINTF_F
  * @param size not used
  * @return ZrError_NotImplemented
  */
-ZRAU_API ZrError ZrAuReadline(char *buffer, uint32_t size) ZRAU_NOEXCEPT;
+ZRAU_API ZrError ZRAU_CALL ZrAuReadline(char *buffer, uint32_t size) ZRAU_NOEXCEPT;
 
 /**
  * Returns the next number from 0 to 65535 of a reproducible sequence whose whole state is the
@@ -516,7 +531,7 @@ ZRAU_API ZrError ZrAuReadline(char *buffer, uint32_t size) ZRAU_NOEXCEPT;
  * @param[in,out] seed the sequence's state
  * @return a number from 0 to 65535
  */
-ZRAU_API uint32_t ZrAuRand16(uint32_t *seed) ZRAU_NOEXCEPT;
+ZRAU_API uint32_t ZRAU_CALL ZrAuRand16(uint32_t *seed) ZRAU_NOEXCEPT;
 
 /** @} */
 
@@ -540,7 +555,8 @@ typedef struct ZrAuHashtable ZrAuHashtable;
  * @param[out] table the new table
  * @return ZrError_Success, ZrError_BadParameter or ZrError_InsufficientMemory
  */
-ZRAU_API ZrError ZrAuHashtableCreate(uint32_t bucketCount, ZrAuHashtable **table) ZRAU_NOEXCEPT;
+ZRAU_API ZrError ZRAU_CALL ZrAuHashtableCreate(uint32_t bucketCount,
+                                               ZrAuHashtable **table) ZRAU_NOEXCEPT;
 
 /**
  * Adds an entry with a copy of key and the caller's value, ahead of any older entry with the same
@@ -553,8 +569,8 @@ ZRAU_API ZrError ZrAuHashtableCreate(uint32_t bucketCount, ZrAuHashtable **table
  * @param value the value, stored as it is
  * @return ZrError_Success or ZrError_InsufficientMemory
  */
-ZRAU_API ZrError ZrAuHashtableInsert(ZrAuHashtable *table, const char *key,
-                                     uintptr_t value) ZRAU_NOEXCEPT;
+ZRAU_API ZrError ZRAU_CALL ZrAuHashtableInsert(ZrAuHashtable *table, const char *key,
+                                               uintptr_t value) ZRAU_NOEXCEPT;
 
 /**
  * Returns the value of the newest entry with this key, or 0 when there is none or table is null;
@@ -564,7 +580,7 @@ ZRAU_API ZrError ZrAuHashtableInsert(ZrAuHashtable *table, const char *key,
  * @param key the key
  * @return the value, or 0
  */
-ZRAU_API uintptr_t ZrAuHashtableFind(ZrAuHashtable *table, const char *key) ZRAU_NOEXCEPT;
+ZRAU_API uintptr_t ZRAU_CALL ZrAuHashtableFind(ZrAuHashtable *table, const char *key) ZRAU_NOEXCEPT;
 
 /**
  * Removes the newest entry with this key, if there is one, and releases its copy of the key; the
@@ -574,7 +590,7 @@ ZRAU_API uintptr_t ZrAuHashtableFind(ZrAuHashtable *table, const char *key) ZRAU
  * @param table the table
  * @param key the key
  */
-ZRAU_API void ZrAuHashtableDelete(ZrAuHashtable *table, const char *key) ZRAU_NOEXCEPT;
+ZRAU_API void ZRAU_CALL ZrAuHashtableDelete(ZrAuHashtable *table, const char *key) ZRAU_NOEXCEPT;
 
 /**
  * Puts the table's one iteration cursor before the first entry. A new table needs no rewind. table
@@ -582,7 +598,7 @@ ZRAU_API void ZrAuHashtableDelete(ZrAuHashtable *table, const char *key) ZRAU_NO
  *
  * @param table the table
  */
-ZRAU_API void ZrAuHashtableRewind(ZrAuHashtable *table) ZRAU_NOEXCEPT;
+ZRAU_API void ZRAU_CALL ZrAuHashtableRewind(ZrAuHashtable *table) ZRAU_NOEXCEPT;
 
 /**
  * Hands out the entry at the cursor and moves the cursor on: *key receives the entry's own copy of
@@ -599,15 +615,15 @@ ZRAU_API void ZrAuHashtableRewind(ZrAuHashtable *table) ZRAU_NOEXCEPT;
  * @param[out] key the entry's key, or null at the end
  * @param[out] value the entry's value, or 0 at the end
  */
-ZRAU_API void ZrAuHashtableGetNext(ZrAuHashtable *table, const char **key,
-                                   uintptr_t *value) ZRAU_NOEXCEPT;
+ZRAU_API void ZRAU_CALL ZrAuHashtableGetNext(ZrAuHashtable *table, const char **key,
+                                             uintptr_t *value) ZRAU_NOEXCEPT;
 
 /**
  * Releases the table and all its entries, but not the values. A null table is accepted.
  *
  * @param table the table, or null
  */
-ZRAU_API void ZrAuHashtableDestroy(ZrAuHashtable *table) ZRAU_NOEXCEPT;
+ZRAU_API void ZRAU_CALL ZrAuHashtableDestroy(ZrAuHashtable *table) ZRAU_NOEXCEPT;
 
 /** @} */
 
@@ -634,8 +650,8 @@ ZRAU_API void ZrAuHashtableDestroy(ZrAuHashtable *table) ZRAU_NOEXCEPT;
  * @param[out] tokens the array of tokens, or null
  * @return ZrError_Success or ZrError_InsufficientMemory
  */
-ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
-                              char ***tokens) ZRAU_NOEXCEPT;
+ZRAU_API ZrError ZRAU_CALL ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
+                                        char ***tokens) ZRAU_NOEXCEPT;
 
 /**
  * Releases a result of ZrAuTokenize. count is not read. A null array, or one whose entry 0 is null,
@@ -644,7 +660,7 @@ ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
  * @param count not read
  * @param tokens the array, or null
  */
-ZRAU_API void ZrAuTokenFree(uint32_t count, char **tokens) ZRAU_NOEXCEPT;
+ZRAU_API void ZRAU_CALL ZrAuTokenFree(uint32_t count, char **tokens) ZRAU_NOEXCEPT;
 
 /** @} */
 

@@ -10,9 +10,10 @@ static_assert(noexcept(ZrAuErrorName(ZrError_Success)), "entry points are noexce
 
 #if defined(__i386__) && defined(__GNUC__)
 // On 32-bit x86, where callers and callee must agree on who pops the arguments, every entry point
-// is cdecl, as the DLL's callers on the platform expect: the export list pins the names but not
-// this. A pointer of another convention does not convert, so a stdcall entry point fails to compile
-// here.
+// is cdecl, as the library is built, also for a program whose compiler defaults to another
+// convention: the suite compiles this file once more with -mrtd (stdcall by default). The build
+// refuses a declaration without ZRAU_CALL, so a few entry points stand for all of them here. A
+// pointer of another convention does not convert, so a stdcall entry point fails to compile.
 template <typename R, typename... A> constexpr bool isCdecl(R(__attribute__((cdecl)) *)(A...)) {
   return true;
 }
@@ -20,14 +21,8 @@ template <typename R, typename... A>
 constexpr bool isCdecl(R(__attribute__((cdecl)) *)(A..., ...)) {
   return true;
 }
-static_assert(isCdecl(&ZrAuErrorName) && isCdecl(&ZrAuGetOpt) && isCdecl(&ZrAuGetArgValU32) &&
-                  isCdecl(&ZrAuGetArgValS32) && isCdecl(&ZrAuGetArgValF32) &&
-                  isCdecl(&ZrAuStrtod) && isCdecl(&ZrAuPrintf) && isCdecl(&ZrAuReadline) &&
-                  isCdecl(&ZrAuRand16) && isCdecl(&ZrAuHashtableCreate) &&
-                  isCdecl(&ZrAuHashtableInsert) && isCdecl(&ZrAuHashtableFind) &&
-                  isCdecl(&ZrAuHashtableDelete) && isCdecl(&ZrAuHashtableRewind) &&
-                  isCdecl(&ZrAuHashtableGetNext) && isCdecl(&ZrAuHashtableDestroy) &&
-                  isCdecl(&ZrAuTokenize) && isCdecl(&ZrAuTokenFree),
+static_assert(isCdecl(&ZrAuErrorName) && isCdecl(&ZrAuGetOpt) && isCdecl(&ZrAuPrintf) &&
+                  isCdecl(&ZrAuHashtableGetNext),
               "entry points are cdecl");
 #endif
 

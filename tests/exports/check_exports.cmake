@@ -14,7 +14,7 @@ include(${root}/cmake/ZrExports.cmake)
 
 zrapputil_declared_exports(${root}/src/os/zros.h ZROS_API SERVICES)
 if(NOT DEFINED ROLE OR ROLE STREQUAL "zrapputil")
-  zrapputil_declared_exports(${root}/include/zrapputil.h ZRAU_API EXPORTS)
+  zrapputil_declared_exports(${root}/include/zrapputil.h ZRAU_API EXPORTS ZRAU_CALL)
   set(IMPORTS ${SERVICES})
   set(ELF_DEPENDENCIES "^libzros\\.so\\.1$" "^libc\\.so\\.[0-9]+$")
   set(PE_DEPENDENCIES "^zros\\.dll$" "^kernel32\\.dll$" "^msvcrt\\.dll$")
