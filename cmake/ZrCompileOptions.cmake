@@ -9,6 +9,37 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86|i[3-6]8
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 
+# The C runtime of a MinGW build, for every target of it: a program and the DLLs it uses must share
+# one, or each writes standard output through buffers of its own. The universal runtime is what
+# Microsoft's tools link and what the platform's programs use; Debian's MinGW-w64 compilers link
+# msvcrt.dll by default, so for the universal one a specs file made from the compiler's own
+# replaces its -lmsvcrt by -lucrt and defines _UCRT for MinGW-w64's headers.
+if(MINGW)
+  if(NOT ZRAPPUTIL_WINDOWS_RUNTIME MATCHES "^(ucrt|msvcrt)$")
+    message(FATAL_ERROR "ZRAPPUTIL_WINDOWS_RUNTIME is ucrt or msvcrt, not '${ZRAPPUTIL_WINDOWS_RUNTIME}'")
+  endif()
+  execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpspecs OUTPUT_VARIABLE zrapputil_specs)
+  if(NOT zrapputil_specs MATCHES "\n\\*libgcc:\n([^\n]*)")
+    message(FATAL_ERROR "${CMAKE_C_COMPILER} -dumpspecs has no libgcc spec")
+  endif()
+  set(zrapputil_libgcc_spec "${CMAKE_MATCH_1}")
+  if(zrapputil_libgcc_spec MATCHES " -l${ZRAPPUTIL_WINDOWS_RUNTIME} ")
+    # The compiler's default already.
+  elseif(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt" AND zrapputil_libgcc_spec MATCHES " -lmsvcrt ")
+    string(REPLACE " -lmsvcrt " " -lucrt " zrapputil_libgcc_spec "${zrapputil_libgcc_spec}")
+    set(zrapputil_specs_file ${PROJECT_BINARY_DIR}/ucrt.specs)
+    file(CONFIGURE OUTPUT ${zrapputil_specs_file}
+         CONTENT "*cpp:\n+ -D_UCRT\n\n*libgcc:\n${zrapputil_libgcc_spec}\n")
+    # Also for outside programs that the tests build.
+    set(zrapputil_runtime_flags -specs=${zrapputil_specs_file})
+    add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:${zrapputil_runtime_flags}>)
+    add_link_options(${zrapputil_runtime_flags})
+  else()
+    message(FATAL_ERROR "${CMAKE_C_COMPILER} does not link msvcrt.dll by default: "
+                        "ZRAPPUTIL_WINDOWS_RUNTIME=${ZRAPPUTIL_WINDOWS_RUNTIME} is not supported with it")
+  endif()
+endif()
+
 # Warnings for any target of the project.
 function(zrapputil_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra
@@ -46,6 +77,29 @@ function(zrapputil_dlls_beside target)
               $<TARGET_FILE_DIR:${target}>
       COMMAND_EXPAND_LISTS)
   endif()
+endfunction()
+
+# A Windows module's version resource (cmake/version.rc.in): the project's version and name, the
+# licence's copyright line and the description given, as Windows shows them among the file's
+# properties. Nothing elsewhere.
+function(zrapputil_version_resource target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(zrapputil_rc_file_type VFT_APP)
+  else()
+    set(zrapputil_rc_file_type VFT_DLL)
+  endif()
+  set(zrapputil_rc_target ${target})
+  set(zrapputil_rc_description "${description}")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE zrapputil_rc_copyright REGEX "^Copyright " LIMIT_COUNT 1)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc}.in @ONLY)
+  # The file name is known only once the target's properties are final.
+  file(GENERATE OUTPUT ${rc} INPUT ${rc}.in)
+  target_sources(${target} PRIVATE ${rc})
 endfunction()
 
 # Sanitizers for every target of the build: ZRAPPUTIL_SANITIZE holds what -fsanitize= takes

@@ -1,5 +1,9 @@
 # What `cmake --install` puts in place: the library with its OS services, the headers, zrstatus and
 # its manual page, a CMake package `zrapputil` and a pkg-config file.
+if(WIN32)
+  # Windows users look for the documentation in doc/, not in share/doc/zrapputil/.
+  set(CMAKE_INSTALL_DOCDIR doc CACHE PATH "Documentation (DOCDIR)")
+endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -30,10 +34,16 @@ install(TARGETS zrapputil EXPORT zrapputilTargets
         RUNTIME COMPONENT runtime
         ARCHIVE COMPONENT development
         FILE_SET HEADERS COMPONENT development)
-install(TARGETS zros EXPORT zrapputilTargets
-        LIBRARY COMPONENT standin NAMELINK_COMPONENT development
-        RUNTIME COMPONENT standin
-        ARCHIVE COMPONENT development)
+if(WIN32)
+  # The platform brings its own zros.dll: the package's targets leave the stand-in out, since a
+  # program that uses the library never links the OS services itself.
+  install(TARGETS zros RUNTIME COMPONENT standin)
+else()
+  install(TARGETS zros EXPORT zrapputilTargets
+          LIBRARY COMPONENT standin NAMELINK_COMPONENT development
+          RUNTIME COMPONENT standin
+          ARCHIVE COMPONENT development)
+endif()
 install(TARGETS zrstatus EXPORT zrapputilToolTargets RUNTIME COMPONENT tool)
 # Manual pages and the like are installed compressed where gzip is at hand, as man and the
 # distributions expect them. zrapputil_gzip(file out) sets out to the file to install: file.gz, made
@@ -51,12 +61,34 @@ function(zrapputil_gzip file out)
   endif()
 endfunction()
 
-zrapputil_gzip(${PROJECT_BINARY_DIR}/tools/zrstatus.1 zrapputil_manpage)
-install(FILES ${zrapputil_manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
+if(WIN32)
+  # As Windows users lay out an installation: beside MinGW's import library the one for
+  # Microsoft's linkers, if it was made, and the .def it came from; the README and the licence at
+  # the top, and the manual page as text.
+  get_target_property(zrapputil_def zrapputil ZRAPPUTIL_DEF_FILE)
+  get_target_property(zrapputil_msvc_implib zrapputil ZRAPPUTIL_MSVC_IMPLIB)
+  install(FILES ${zrapputil_def} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+  if(zrapputil_msvc_implib)
+    install(FILES ${zrapputil_msvc_implib} DESTINATION ${CMAKE_INSTALL_LIBDIR}
+            COMPONENT development)
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .
+          COMPONENT runtime)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          COMPONENT development)
+  if(ZRAPPUTIL_GROFF)
+    install(FILES ${PROJECT_BINARY_DIR}/tools/zrstatus.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}
+            COMPONENT tool)
+  endif()
+else()
+  zrapputil_gzip(${PROJECT_BINARY_DIR}/tools/zrstatus.1 zrapputil_manpage)
+  install(FILES ${zrapputil_manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/command_line.c
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT development)
 
-# The CMake package. zros is exported with the library so that a consumer's link can find it; the
+# The CMake package. zros is exported with the library so that a consumer's link can find it (on
+# ELF, where a library's own dependencies must be found at link time too; not on Windows); the
 # tool has an export file of its own, in its own component, which the package loads where present.
 set(zrapputil_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zrapputil)
 install(EXPORT zrapputilTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_package_dir}
@@ -74,7 +106,9 @@ install(FILES ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake
 
 # The pkg-config file. A relative directory is written relative to ${prefix}, an absolute one as it
 # is. The prefix itself is filled in while installing, so that the file names the prefix really
-# installed to (cmake --install --prefix), not the one configured.
+# installed to (cmake --install --prefix), not the one configured. Not on Windows, where an
+# installation is a folder that is moved (unpacked from the ZIP) and the prefix would be wrong;
+# programs there take the CMake package.
 foreach(kind IN ITEMS LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
     set(zrapputil_pc_${kind} "${CMAKE_INSTALL_${kind}}")
@@ -84,13 +118,15 @@ foreach(kind IN ITEMS LIBDIR INCLUDEDIR)
     set(zrapputil_pc_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
   endif()
 endforeach()
-install(CODE "
-  set(zrapputil_pc_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-  set(zrapputil_pc_LIBDIR [[${zrapputil_pc_LIBDIR}]])
-  set(zrapputil_pc_INCLUDEDIR [[${zrapputil_pc_INCLUDEDIR}]])
-  set(PROJECT_DESCRIPTION [[${PROJECT_DESCRIPTION}]])
-  set(PROJECT_VERSION [[${PROJECT_VERSION}]])
-  configure_file([[${CMAKE_CURRENT_LIST_DIR}/zrapputil.pc.in]] [[${PROJECT_BINARY_DIR}/zrapputil.pc]]
-                 @ONLY)" COMPONENT development)
-install(FILES ${PROJECT_BINARY_DIR}/zrapputil.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-        COMPONENT development)
+if(NOT WIN32)
+  install(CODE "
+    set(zrapputil_pc_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    set(zrapputil_pc_LIBDIR [[${zrapputil_pc_LIBDIR}]])
+    set(zrapputil_pc_INCLUDEDIR [[${zrapputil_pc_INCLUDEDIR}]])
+    set(PROJECT_DESCRIPTION [[${PROJECT_DESCRIPTION}]])
+    set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+    configure_file([[${CMAKE_CURRENT_LIST_DIR}/zrapputil.pc.in]]
+                   [[${PROJECT_BINARY_DIR}/zrapputil.pc]] @ONLY)" COMPONENT development)
+  install(FILES ${PROJECT_BINARY_DIR}/zrapputil.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+          COMPONENT development)
+endif()

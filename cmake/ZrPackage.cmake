@@ -7,7 +7,7 @@
 #   zrstatus          the tool and its manual page (tool)
 # Debian packages install into /usr and must carry no search path into it, so they are made only
 # by a build configured with CMAKE_INSTALL_PREFIX=/usr (the preset `package`), and the archive
-# only by the others.
+# only by the others. On Windows: ZIPs, below.
 set(CPACK_PACKAGE_NAME zrapputil)
 set(CPACK_PACKAGE_VENDOR "the libzrapputil authors")
 set(CPACK_PACKAGE_CONTACT
@@ -122,6 +122,22 @@ ${zrapputil_license_text}")
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
             COMPONENT ${component} EXCLUDE_FROM_ALL)
   endforeach()
+endif()
+
+if(WIN32)
+  # A ZIP of the library, its tool and what building against it needs, laid out as Windows users
+  # expect (see ZrInstall.cmake); and the stand-in OS services in a ZIP of their own, named as the
+  # stand-in, since the platform brings its own zros.dll. DWARF debugging information, which
+  # Windows' debuggers do not read, would make up most of the binaries.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win32)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  foreach(component IN ITEMS RUNTIME DEVELOPMENT TOOL)
+    set(CPACK_COMPONENT_${component}_GROUP library)
+  endforeach()
+  set(CPACK_ARCHIVE_LIBRARY_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+  set(CPACK_ARCHIVE_STANDIN_FILE_NAME ${CPACK_ARCHIVE_LIBRARY_FILE_NAME}-zros-standin)
 endif()
 
 include(CPack)

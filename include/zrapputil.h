@@ -49,8 +49,15 @@
 #define ZRAU_API
 #endif
 
-/* The format check follows the runtime that ZrAuPrintf really hands its format to. */
-#if defined(__GNUC__) && defined(_WIN32) && !defined(__clang__)
+/*
+ * The format check follows the runtime that ZrAuPrintf really hands its format to. On Windows that
+ * is the C runtime the DLL was built for, which must be the program's own: the universal runtime,
+ * whose formats are C99's, or msvcrt.dll, which has its own (MinGW-w64's headers define _UCRT for
+ * the first).
+ */
+#if defined(__GNUC__) && defined(_WIN32) && !defined(__clang__) && defined(_UCRT)
+#define ZRAU_PRINTF_FORMAT __attribute__((format(gnu_printf, 1, 2)))
+#elif defined(__GNUC__) && defined(_WIN32) && !defined(__clang__)
 #define ZRAU_PRINTF_FORMAT __attribute__((format(ms_printf, 1, 2)))
 #elif defined(__GNUC__)
 #define ZRAU_PRINTF_FORMAT __attribute__((format(printf, 1, 2)))

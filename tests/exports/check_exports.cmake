@@ -3,30 +3,43 @@
 # the system's own (the C runtime, and on Windows KERNEL32.dll). Reads ELF shared objects (nm -D,
 # objdump -p) and Windows DLLs (objdump -p: the export and import tables).
 #   cmake -DLIBRARY=<file> -DNM=<nm> -DOBJDUMP=<objdump> [-DROLE=zrapputil|zros]
-#         [-DSANITIZE=<sanitizers>] -P check_exports.cmake
+#         [-DSANITIZE=<sanitizers>] [-DRUNTIME=ucrt|msvcrt] -P check_exports.cmake
 # ROLE zrapputil (the default) checks the library against include/zrapputil.h, zros the stand-in
 # OS services against src/os/zros.h. A sanitized build (SANITIZE as ZRAPPUTIL_SANITIZE) also
-# depends on the sanitizers' shared runtimes.
+# depends on the sanitizers' shared runtimes. RUNTIME is the C runtime of a Windows build
+# (ZRAPPUTIL_WINDOWS_RUNTIME): the universal one (the default), reached through its
+# api-ms-win-crt-*.dll forwarders or ucrtbase.dll, or msvcrt.dll.
 
 cmake_policy(VERSION 3.25)
 set(root ${CMAKE_CURRENT_LIST_DIR}/../..)
 include(${root}/cmake/ZrExports.cmake)
 
 zrapputil_declared_exports(${root}/src/os/zros.h ZROS_API SERVICES)
+# The Windows C runtime's DLLs, and where its vprintf comes from: in the universal runtime every
+# printf is one formatter, __stdio_common_vfprintf, on a stream that __acrt_iob_func hands out.
+if(RUNTIME STREQUAL "msvcrt")
+  set(PE_RUNTIME "^msvcrt\\.dll$")
+  set(PE_PRINTF_DLL msvcrt.dll)
+  set(PE_IMPORTS_FROM_msvcrt.dll vprintf)
+else()
+  set(PE_RUNTIME "^api-ms-win-crt-[a-z]+-l1-1-0\\.dll$" "^ucrtbase\\.dll$")
+  set(PE_PRINTF_DLL api-ms-win-crt-stdio-l1-1-0.dll)
+  set(PE_IMPORTS_FROM_api-ms-win-crt-stdio-l1-1-0.dll __stdio_common_vfprintf __acrt_iob_func)
+endif()
 if(NOT DEFINED ROLE OR ROLE STREQUAL "zrapputil")
   zrapputil_declared_exports(${root}/include/zrapputil.h ZRAU_API EXPORTS ZRAU_CALL)
   set(IMPORTS ${SERVICES})
   set(ELF_DEPENDENCIES "^libzros\\.so\\.1$" "^libc\\.so\\.[0-9]+$")
-  set(PE_DEPENDENCIES "^zros\\.dll$" "^kernel32\\.dll$" "^msvcrt\\.dll$")
+  set(PE_DEPENDENCIES "^zros\\.dll$" "^kernel32\\.dll$" ${PE_RUNTIME})
   # Where each import must come from, on Windows: ZrAuPrintf hands its format to the C runtime's
   # vprintf, not to a printf linked into the library.
   set(PE_IMPORTS_FROM_zros.dll ${SERVICES})
-  set(PE_IMPORTS_FROM_msvcrt.dll vprintf)
+  set(PE_IMPORTS_CHECKED zros.dll ${PE_PRINTF_DLL})
 elseif(ROLE STREQUAL "zros")
   set(EXPORTS ${SERVICES})
   set(IMPORTS "")
   set(ELF_DEPENDENCIES "^libc\\.so\\.[0-9]+$")
-  set(PE_DEPENDENCIES "^kernel32\\.dll$" "^msvcrt\\.dll$")
+  set(PE_DEPENDENCIES "^kernel32\\.dll$" ${PE_RUNTIME})
 else()
   message(FATAL_ERROR "unknown ROLE ${ROLE}")
 endif()
@@ -146,7 +159,7 @@ elseif(format STREQUAL "PE")
       list(APPEND failures "${name} is not imported")
     endif()
   endforeach()
-  foreach(dll IN ITEMS zros.dll msvcrt.dll)
+  foreach(dll IN LISTS PE_IMPORTS_CHECKED)
     foreach(name IN LISTS PE_IMPORTS_FROM_${dll})
       if(NOT name IN_LIST imports_${dll})
         list(APPEND failures "${name} is not imported from ${dll}")
