@@ -35,9 +35,10 @@ install(TARGETS zrapputil EXPORT zrapputilTargets
         ARCHIVE COMPONENT development
         FILE_SET HEADERS COMPONENT development)
 if(WIN32)
-  # The platform brings its own zros.dll: the package's targets leave the stand-in out, since a
-  # program that uses the library never links the OS services itself.
-  install(TARGETS zros RUNTIME COMPONENT standin)
+  # The platform brings its own zros.dll: of the stand-in only its DLL is installed, and the
+  # package's targets leave it out, since a program that uses the library never links the OS
+  # services itself.
+  install(FILES $<TARGET_FILE:zros> DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT standin)
 else()
   install(TARGETS zros EXPORT zrapputilTargets
           LIBRARY COMPONENT standin NAMELINK_COMPONENT development

@@ -32,6 +32,11 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 run(${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR})
+file(GLOB zips RELATIVE ${WORK_DIR} ${WORK_DIR}/*.zip)
+list(SORT zips)
+if(NOT zips STREQUAL "${STANDIN_PACKAGE}.zip;${PACKAGE}.zip")
+  message(FATAL_ERROR "cpack made ${zips}, expected ${PACKAGE}.zip and ${STANDIN_PACKAGE}.zip")
+endif()
 
 # Each ZIP holds exactly its files.
 set(library_files
