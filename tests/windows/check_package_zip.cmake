@@ -5,7 +5,7 @@
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DCPACK=... -DPACKAGE=<file name of the library's ZIP>
 #         -DSTANDIN_PACKAGE=<the stand-in's> -DCLANG_CL=... -DLLD_LINK=... -DLLVM_DLLTOOL=...
 #         -DGENERATOR=... -DMAKE_PROGRAM=... -DTOOLCHAIN_FILE=... -DRUNTIME_FLAGS=<a|b>
-#         -DEMULATOR=<command|with|arguments> -P check_package_zip.cmake
+#         -DEMULATOR=<command|with|arguments> [-DDOCS=ON] -P check_package_zip.cmake
 
 cmake_policy(VERSION 3.25)
 string(REPLACE "|" ";" emulator "${EMULATOR}")
@@ -45,6 +45,9 @@ set(library_files
   lib/zrapputil.def lib/zrapputil.lib lib/cmake/zrapputil/zrapputilConfig.cmake
   lib/cmake/zrapputil/zrapputilConfigVersion.cmake lib/cmake/zrapputil/zrapputilTargets.cmake
   lib/cmake/zrapputil/zrapputilToolTargets.cmake)
+if(DOCS)
+  list(APPEND library_files doc/html/index.html)
+endif()
 set(standin_files bin/zros.dll)
 foreach(kind IN ITEMS library standin)
   if(kind STREQUAL "library")
@@ -55,8 +58,13 @@ foreach(kind IN ITEMS library standin)
   file(MAKE_DIRECTORY ${WORK_DIR}/${kind})
   run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/${kind} ${CMAKE_COMMAND} -E tar xf ${zip})
   file(GLOB_RECURSE files RELATIVE ${WORK_DIR}/${kind} ${WORK_DIR}/${kind}/*)
-  # The package's per-configuration targets files are named after the build type.
+  # The package's per-configuration targets files are named after the build type; of the API
+  # reference its front page stands for all of it.
   list(FILTER files EXCLUDE REGEX "^lib/cmake/zrapputil/zrapputil(Tool)?Targets-[a-z]+\\.cmake$")
+  list(FILTER files EXCLUDE REGEX "^doc/html/.")
+  if(EXISTS ${WORK_DIR}/${kind}/doc/html/index.html)
+    list(APPEND files doc/html/index.html)
+  endif()
   list(SORT files)
   list(SORT ${kind}_files)
   if(NOT files STREQUAL ${kind}_files)
