@@ -32,17 +32,8 @@ foreach(package IN LISTS packages)
 endforeach()
 set(libdir ${root}/usr/${LIBDIR})
 
-# Nothing carries a search path; the OS services have their versioned SONAME.
-foreach(file ${libdir}/libzrapputil.so.${VERSION} ${libdir}/libzros.so.1 ${root}/usr/bin/zrstatus)
-  read_dynamic(${file} runpath soname)
-  if(runpath)
-    message(FATAL_ERROR "${file} has the search path '${runpath}'")
-  endif()
-endforeach()
-read_dynamic(${libdir}/libzros.so.1 runpath soname)
-if(NOT soname STREQUAL "libzros.so.1")
-  message(FATAL_ERROR "libzros.so.1 has the SONAME '${soname}'")
-endif()
+# Nothing carries a search path.
+expect_dynamic(${libdir} OFF ${libdir}/libzrapputil.so.${VERSION} ${root}/usr/bin/zrstatus)
 
 # The system's loader would find the libraries in /usr; here the environment says where they are,
 # and pkg-config's flags point into the scratch root.

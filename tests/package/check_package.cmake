@@ -55,20 +55,9 @@ function(check_installation prefix libdir manual)
     endif()
   endforeach()
 
-  # The OS services have a versioned SONAME, which the library depends on; the search path is
-  # there only where the build gave one.
-  read_dynamic(${libdir}/libzros.so.1 runpath soname)
-  if(NOT soname STREQUAL "libzros.so.1")
-    message(FATAL_ERROR "libzros.so.1 has the SONAME '${soname}'")
-  endif()
-  foreach(file ${libdir}/libzrapputil.so.${VERSION} ${prefix}/${BINDIR}/zrstatus)
-    read_dynamic(${file} runpath soname)
-    if(RUNPATH AND NOT runpath)
-      message(FATAL_ERROR "${file} has no search path")
-    elseif(NOT RUNPATH AND runpath)
-      message(FATAL_ERROR "${file} has the search path '${runpath}' into a system directory")
-    endif()
-  endforeach()
+  # The search path is there only where the build gave one.
+  expect_dynamic(${libdir} "${RUNPATH}" ${libdir}/libzrapputil.so.${VERSION}
+                 ${prefix}/${BINDIR}/zrstatus)
   if(NOT RUNPATH)
     set(ENV{LD_LIBRARY_PATH} ${libdir})
   endif()

@@ -1,11 +1,12 @@
-# What the installation tests share: running commands, building the outside consumers, and reading
-# the dynamic section of ELF files. Included by check_package.cmake and check_deb.cmake, which get
+# What the installation tests share: building the outside consumers, and reading the dynamic
+# section of ELF files. Included by check_package.cmake and check_deb.cmake, which get
 # these variables from the build:
 #   SOURCE_DIR BUILD_DIR CONFIG WORK_DIR GENERATOR MAKE_PROGRAM C_COMPILER CXX_COMPILER BUILD_TYPE
 #   CPACK PKG_CONFIG OBJDUMP LIBDIR BINDIR INCLUDEDIR MANDIR VERSION [TOOLCHAIN_FILE] [C_FLAGS]
 #   [CXX_FLAGS]
 
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../commands.cmake)
 set(consumer ${CMAKE_CURRENT_LIST_DIR}/consumer)
 if(NOT PKG_CONFIG)
   message(FATAL_ERROR "pkg-config was not found when the suite was configured")
@@ -15,25 +16,6 @@ if(CONFIG)
   set(config --config ${CONFIG})
   set(cpack_config -C ${CONFIG})
 endif()
-
-# Runs a command that must succeed; its standard output lands in out.
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    list(JOIN ARGN " " shown)
-    message(FATAL_ERROR "${shown}: ${status}\n${out}${err}")
-  endif()
-  string(STRIP "${out}" out)
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect_output expected)
-  run(${ARGN})
-  if(NOT out STREQUAL expected)
-    list(JOIN ARGN " " shown)
-    message(FATAL_ERROR "${shown} printed '${out}', expected '${expected}'")
-  endif()
-endfunction()
 
 # Outside builds target what the build at hand targets (a 32-bit build on a 64-bit host, say).
 if(TOOLCHAIN_FILE)
@@ -63,6 +45,24 @@ function(read_dynamic file out_runpath out_soname)
   endif()
   set(${out_runpath} "${runpath}" PARENT_SCOPE)
   set(${out_soname} "${soname}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless the stand-in OS services in libdir carry their versioned SONAME, which the library
+# depends on, and unless each of the files after it carries a search path exactly when
+# with_runpath is set.
+function(expect_dynamic libdir with_runpath)
+  read_dynamic(${libdir}/libzros.so.1 runpath soname)
+  if(NOT soname STREQUAL "libzros.so.1")
+    message(FATAL_ERROR "libzros.so.1 has the SONAME '${soname}'")
+  endif()
+  foreach(file IN LISTS ARGN)
+    read_dynamic(${file} runpath soname)
+    if(with_runpath AND NOT runpath)
+      message(FATAL_ERROR "${file} has no search path")
+    elseif(NOT with_runpath AND runpath)
+      message(FATAL_ERROR "${file} has the search path '${runpath}' into a system directory")
+    endif()
+  endforeach()
 endfunction()
 
 # Builds and runs the outside C and C++ programs against an installation whose package files lie

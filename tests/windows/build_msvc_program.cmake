@@ -7,13 +7,7 @@
 
 cmake_policy(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    list(JOIN ARGN " " shown)
-    message(FATAL_ERROR "${shown}: ${status}\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../commands.cmake)
 
 get_filename_component(folder ${PROGRAM} DIRECTORY)
 get_filename_component(name ${PROGRAM} NAME_WE)
