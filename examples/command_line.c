@@ -48,7 +48,8 @@ int main(int argc, char **argv) {
   if (status != ZrError_Success) {
     /* A refused option has no value of its own; the scanner has already moved past it. */
     const char *offending = value != NULL ? value : argv[position - 1];
-    fprintf(stderr, "bad argument '%s': %s\n", offending, ZrAuErrorName(status));
+    /* A diagnostic that cannot be written has nowhere else to go: its result is cast away. */
+    (void)fprintf(stderr, "bad argument '%s': %s\n", offending, ZrAuErrorName(status));
     return 1;
   }
   ZrAuPrintf("count %u, offset %d, gain %g%s\n", count, offset, gain, verbose ? ", verbose" : "");

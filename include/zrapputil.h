@@ -16,7 +16,7 @@
 #ifndef ZRAPPUTIL_H
 #define ZRAPPUTIL_H
 
-#include <stdint.h>
+#include <stdint.h> /* NOLINT(modernize-deprecated-headers): the header is C too */
 
 /**
  * @defgroup zrapputil_version Version
@@ -373,8 +373,9 @@ extern "C" {
  * ZrError_TestCommandLineError; the others exist so that ZrAuErrorName can name a code that came
  * from any component of the platform.
  */
+/* NOLINTNEXTLINE(modernize-use-using): the header is C too */
 typedef enum ZrError {
-#define ZR_ERROR_ENUMERATOR(name, code) ZrError_##name = code,
+#define ZR_ERROR_ENUMERATOR(name, code) ZrError_##name = (code),
   ZR_ERROR_MAP(ZR_ERROR_ENUMERATOR)
 #undef ZR_ERROR_ENUMERATOR
   /** Not a status code: without a negative value compilers may make the type unsigned. */
@@ -549,7 +550,7 @@ ZRAU_API uint32_t ZRAU_CALL ZrAuRand16(uint32_t *seed) ZRAU_NOEXCEPT;
  */
 
 /** The hash table; only the ZrAuHashtable functions look inside it. */
-typedef struct ZrAuHashtable ZrAuHashtable;
+typedef struct ZrAuHashtable ZrAuHashtable; /* NOLINT(modernize-use-using): the header is C too */
 
 /**
  * Creates a table of bucketCount chains; it never grows, so choose the count for the number of

@@ -159,8 +159,8 @@ public:
       return *this;
     }
     void operator++(int) noexcept { ++*this; }
-    friend bool operator==(const Iterator &it, Sentinel) noexcept { return it.done_; }
-    friend bool operator!=(const Iterator &it, Sentinel) noexcept { return !it.done_; }
+    friend bool operator==(const Iterator &it, Sentinel /*end*/) noexcept { return it.done_; }
+    friend bool operator!=(const Iterator &it, Sentinel /*end*/) noexcept { return !it.done_; }
 
   private:
     friend class Table;
@@ -278,6 +278,7 @@ public:
     return ++it;
   }
   /// @return the end of an iteration
+  // NOLINTNEXTLINE(readability-convert-member-functions-to-static): a member, as begin() is
   Sentinel end() const noexcept { return {}; }
 
   /// @return the table, or null
@@ -369,8 +370,8 @@ public:
     void operator++(int) noexcept { ++*this; }
     // The position of the element in hand, as option.position gives it.
     int32_t position() const noexcept { return option_.position; }
-    friend bool operator==(const Iterator &it, Sentinel) noexcept { return it.done_; }
-    friend bool operator!=(const Iterator &it, Sentinel) noexcept { return !it.done_; }
+    friend bool operator==(const Iterator &it, Sentinel /*end*/) noexcept { return it.done_; }
+    friend bool operator!=(const Iterator &it, Sentinel /*end*/) noexcept { return !it.done_; }
 
   private:
     friend class Options;
@@ -401,6 +402,7 @@ public:
     return ++it;
   }
   /// @return the end of a scan
+  // NOLINTNEXTLINE(readability-convert-member-functions-to-static): a member, as begin() is
   Sentinel end() const noexcept { return {}; }
 
 private:

@@ -83,6 +83,10 @@ static int containsIgnoringCase(const char *text, const char *part) {
  * Writes one line on standard error: what, the argument in quotes, and the name if there is one.
  * A long argument is cut after kShownBytes bytes, back to the start of a UTF-8 sequence, and the
  * cut is marked with "...".
+ *
+ * What goes to standard error is not checked, here or anywhere in the tool, and the results of
+ * those writes are cast away: a diagnostic that cannot be written has nowhere else to go, and the
+ * exit status tells of the failure all the same. Standard output is checked, once, at the end.
  */
 static void report(const char *what, const char *argument, const char *name) {
   int shown = 0;
@@ -93,8 +97,9 @@ static void report(const char *what, const char *argument, const char *name) {
     while (shown > 0 && ((unsigned char)argument[shown] & 0xC0) == 0x80)
       --shown;
   }
-  fprintf(stderr, "zrstatus: %s '%.*s%s'%s%s\n", what, shown, argument,
-          argument[shown] != '\0' ? "..." : "", name != NULL ? ": " : "", name != NULL ? name : "");
+  (void)fprintf(stderr, "zrstatus: %s '%.*s%s'%s%s\n", what, shown, argument,
+                argument[shown] != '\0' ? "..." : "", name != NULL ? ": " : "",
+                name != NULL ? name : "");
 }
 
 static int usageError(const char *what, const char *argument) {
@@ -102,13 +107,13 @@ static int usageError(const char *what, const char *argument) {
   if (argument != NULL)
     report(what, argument, name);
   else
-    fprintf(stderr, "zrstatus: %s: %s\n", what, name);
-  fputs(kTryHelp, stderr);
+    (void)fprintf(stderr, "zrstatus: %s: %s\n", what, name);
+  (void)fputs(kTryHelp, stderr);
   return kUsage;
 }
 
 static int noMemory(void) {
-  fprintf(stderr, "zrstatus: %s\n", ZrAuErrorName(ZrError_InsufficientMemory));
+  (void)fprintf(stderr, "zrstatus: %s\n", ZrAuErrorName(ZrError_InsufficientMemory));
   return kTrouble;
 }
 
@@ -152,6 +157,7 @@ static int nameToCode(const char *name, int *status) {
         return noMemory();
   }
   /* Rows are stored by address, so that Success, whose code is 0, is still found. */
+  /* NOLINTNEXTLINE(performance-no-int-to-ptr): the table's values are integers */
   const Named *row = (const Named *)ZrAuHashtableFind(byName, name);
   if (row != NULL) {
     printCode(row->code);
@@ -184,6 +190,7 @@ enum { kVersionOption = 0x100 };
  * so that a command line with a fault in it answers nothing; the second one answers. *reply
  * receives the text of the first -h, --help or --version, which is then the whole answer.
  */
+/* NOLINTNEXTLINE(readability-function-cognitive-complexity): a flat switch over the options */
 static int walk(int argc, char **argv, int print, const char **reply) {
   int status = kKnown;
   int32_t position = 0;
@@ -252,7 +259,7 @@ static int flushOutput(int status) {
   if (errno != 0)
     perror("zrstatus: write error on standard output");
   else
-    fputs("zrstatus: write error on standard output\n", stderr);
+    (void)fputs("zrstatus: write error on standard output\n", stderr);
   return kTrouble;
 }
 

@@ -9,7 +9,7 @@ extern "C" {
 
 void *ZrOsAlloc(uint32_t size) {
   // malloc(0) may answer null, which callers would take for exhaustion.
-  return std::malloc(size ? size : 1);
+  return std::malloc(size != 0 ? size : 1);
 }
 
 void ZrOsFree(void *block) {

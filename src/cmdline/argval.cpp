@@ -3,6 +3,7 @@
 #include "zrapputil.h"
 #include "zros.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -21,9 +22,9 @@ bool usedWholeText(const char *text, const char *end) {
   return end != nullptr && end != text && *end == '\0';
 }
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPower = 22;
 
 // Past 10^22 the power is applied in steps. Once the value has become infinite, or zero, no further
@@ -136,7 +137,7 @@ ZRAU_API double ZrAuStrtod(const char *text, char **end) noexcept {
   return text == nullptr ? 0.0 : readDecimal(text, end);
 }
 
-ZRAU_API ZrError ZrAuGetArgValU32(const char *text, uint32_t *result, uint32_t) noexcept {
+ZRAU_API ZrError ZrAuGetArgValU32(const char *text, uint32_t *result, uint32_t /*extra*/) noexcept {
   if (text == nullptr)
     return ZrError_TestCommandLineError;
   char *end = nullptr;

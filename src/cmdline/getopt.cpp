@@ -34,6 +34,7 @@ extern "C" ZRAU_API ZrError ZrAuGetOpt(int32_t argc, char *const *argv, const ch
   if (*match == ':')
     return ZrError_TestCommandLineError;
 
+  // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c): letters are signed, as documented
   *option = static_cast<signed char>(*match);
   if (match[1] != ':')
     return argument[2] == '\0' ? ZrError_Success : ZrError_TestCommandLineError;

@@ -5,7 +5,7 @@
 #ifndef ZRAPPUTIL_OS_ZROS_H
 #define ZRAPPUTIL_OS_ZROS_H
 
-#include <stdint.h>
+#include <stdint.h> /* NOLINT(modernize-deprecated-headers): the header is C too */
 
 #if defined(_WIN32)
 #if defined(ZROS_BUILDING)

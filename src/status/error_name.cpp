@@ -14,23 +14,24 @@ constexpr std::string_view kUnknown = "Unknown error code";
 
 struct Named {
   uint32_t code;
+  // cppcheck-suppress unusedStructMember ; read through std::array, where cppcheck loses the type
   std::string_view name;
 };
 
-constexpr Named kNamed[] = {
-#define ZR_ERROR_ROW(name, code) {code, #name},
+constexpr std::array kNamed = {
+#define ZR_ERROR_ROW(name, code) Named{code, #name},
     ZR_ERROR_MAP(ZR_ERROR_ROW)
 #undef ZR_ERROR_ROW
 };
 
 // The header promises this order, and programs rely on it: zrstatus searches the list as it is.
-static_assert(std::adjacent_find(std::begin(kNamed), std::end(kNamed),
+static_assert(std::adjacent_find(kNamed.begin(), kNamed.end(),
                                  [](const Named &left, const Named &right) {
                                    return left.code >= right.code;
-                                 }) == std::end(kNamed),
+                                 }) == kNamed.end(),
               "ZR_ERROR_MAP must list the codes in ascending order, each once");
 
-constexpr uint32_t kNamedCount = sizeof kNamed / sizeof kNamed[0];
+constexpr uint32_t kNamedCount = kNamed.size();
 static_assert(kNamedCount < 255, "rows are indexed by one byte, with one row for the fallback");
 
 // Row kNamedCount holds the fallback text under the code 0xFFFFFFFF. An empty slot of the hash
@@ -48,7 +49,7 @@ constexpr uint32_t kMultiplierHint = 0x7AF644B3;
 constexpr uint32_t findMultiplier() {
   uint32_t multiplier = kMultiplierHint;
   for (int attempt = 0; attempt < 256; ++attempt, multiplier += 2) {
-    uint32_t taken[(1u << kSlotBits) / 32] = {};
+    std::array<uint32_t, (1u << kSlotBits) / 32> taken{};
     bool collision = false;
     for (const Named &row : kNamed) {
       uint32_t slot = (row.code * multiplier) >> (32 - kSlotBits);
@@ -110,9 +111,10 @@ constexpr NameTable kTable = build();
 } // namespace
 
 extern "C" ZRAU_API const char *ZrAuErrorName(ZrError code) noexcept {
-  uint32_t value = static_cast<uint32_t>(code);
+  auto value = static_cast<uint32_t>(code);
   uint32_t row = kTable.rowOfSlot[slotOf(value)];
   if (kTable.code[row] != value)
     row = kUnknownRow;
+  // cppcheck-suppress CastIntegerToAddressAtReturn ; false: data() of std::array is a pointer
   return kTable.text.data() + kTable.offset[row];
 }
