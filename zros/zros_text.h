@@ -16,7 +16,7 @@ inline uint32_t strlen32(const char *text) {
 inline char *strncpy32(char *destination, const char *source, uint32_t size) {
   // Unlike strncpy, nothing is padded after the NUL: callers rely only on the copy itself.
   const void *nul = std::memchr(source, 0, size);
-  size_t count = nul ? static_cast<const char *>(nul) - source + 1 : size;
+  size_t count = nul != nullptr ? static_cast<const char *>(nul) - source + 1 : size;
   std::memcpy(destination, source, count);
   return destination;
 }
@@ -59,7 +59,7 @@ inline const unsigned char *accumulate(const unsigned char *p, uint64_t &value, 
 // strtoul of a 32-bit C runtime, except that a number too large for 32 bits is not read at all,
 // so that no caller ever sees a wrapped or saturated value as if it had been written.
 inline uint32_t strtoul32(const char *text, char **end, int32_t radix) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+  const auto *p = reinterpret_cast<const unsigned char *>(text);
   *end = const_cast<char *>(text);
   if (radix < 0 || radix == 1 || radix > 36)
     return 0;
@@ -68,7 +68,7 @@ inline uint32_t strtoul32(const char *text, char **end, int32_t radix) {
   bool negative = *p == '-';
   if (*p == '-' || *p == '+')
     ++p;
-  uint32_t base = static_cast<uint32_t>(radix);
+  auto base = static_cast<uint32_t>(radix);
   if ((base == 0 || base == 16) && p[0] == '0' && (p[1] | 0x20) == 'x' && digitValue(p[2]) < 16) {
     p += 2;
     base = 16;
@@ -85,7 +85,7 @@ inline uint32_t strtoul32(const char *text, char **end, int32_t radix) {
   if (stop == p)
     return 0;
   *end = reinterpret_cast<char *>(const_cast<unsigned char *>(stop));
-  uint32_t magnitude = static_cast<uint32_t>(value);
+  auto magnitude = static_cast<uint32_t>(value);
   return negative ? 0u - magnitude : magnitude;
 }
 

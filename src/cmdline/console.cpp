@@ -3,8 +3,10 @@
 
 // The C headers, not <cstdarg> and <cstdio>: with MinGW, any header of libstdc++ would send
 // vprintf to MinGW's own implementation instead of the C runtime's.
+// NOLINTBEGIN(modernize-deprecated-headers): the C headers on purpose, as said above
 #include <stdarg.h>
 #include <stdio.h>
+// NOLINTEND(modernize-deprecated-headers)
 
 #if defined(__MINGW32__) && __USE_MINGW_ANSI_STDIO
 #error "ZrAuPrintf must call the C runtime's vprintf, not MinGW's"
@@ -20,7 +22,7 @@ ZRAU_API int32_t ZrAuPrintf(const char *format, ...) noexcept {
   return written;
 }
 
-ZRAU_API ZrError ZrAuReadline(char *, uint32_t) noexcept {
+ZRAU_API ZrError ZrAuReadline(char * /*buffer*/, uint32_t /*size*/) noexcept {
   return ZrError_NotImplemented;
 }
 }

@@ -48,21 +48,23 @@ void prefetch(const void *address) {
 // hash * 31 + byte with a quarter of the dependent multiplications.
 inline uint32_t hashOf(const char *key) {
   uint32_t hash = 0;
-  for (const signed char *p = reinterpret_cast<const signed char *>(key);; p += 4) {
-    uint32_t b0 = static_cast<uint32_t>(p[0]);
+  // NOLINTBEGIN(bugprone-signed-char-misuse,cert-str34-c): the bytes are signed, as said above
+  for (const auto *p = reinterpret_cast<const signed char *>(key);; p += 4) {
+    auto b0 = static_cast<uint32_t>(p[0]);
     if (b0 == 0)
       return hash;
-    uint32_t b1 = static_cast<uint32_t>(p[1]);
+    auto b1 = static_cast<uint32_t>(p[1]);
     if (b1 == 0)
       return hash * 31 + b0;
-    uint32_t b2 = static_cast<uint32_t>(p[2]);
+    auto b2 = static_cast<uint32_t>(p[2]);
     if (b2 == 0)
       return (hash * 31 + b0) * 31 + b1;
-    uint32_t b3 = static_cast<uint32_t>(p[3]);
+    auto b3 = static_cast<uint32_t>(p[3]);
     if (b3 == 0)
       return ((hash * 31 + b0) * 31 + b1) * 31 + b2;
     hash = hash * (31 * 31 * 31 * 31) + b0 * (31 * 31 * 31) + b1 * (31 * 31) + b2 * 31 + b3;
   }
+  // NOLINTEND(bugprone-signed-char-misuse,cert-str34-c)
 }
 
 // hash % bucketCount. Where the compiler has 128-bit products it is computed without a division,
@@ -114,11 +116,13 @@ ZRAU_API ZrError ZrAuHashtableCreate(uint32_t bucketCount, ZrAuHashtable **table
   if (bucketCount == 0)
     return ZrError_BadParameter;
   // The allocator takes a 32-bit size; a larger bucket array must never come out short.
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): a bucket is the pointer to its chain's head
   if (bucketCount > UINT32_MAX / sizeof(Entry *))
     return ZrError_InsufficientMemory;
   auto *created = static_cast<ZrAuHashtable *>(ZrOsAlloc(sizeof(ZrAuHashtable)));
   if (created == nullptr)
     return ZrError_InsufficientMemory;
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): a bucket is the pointer to its chain's head
   uint32_t arraySize = bucketCount * static_cast<uint32_t>(sizeof(Entry *));
   created->bucketCount = bucketCount;
   created->buckets = static_cast<Entry **>(ZrOsAlloc(arraySize));

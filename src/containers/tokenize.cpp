@@ -43,7 +43,7 @@ Bits delimiterBits(const char *block, uint32_t size, char delimiter) {
   }
 #endif
   for (uint32_t i = 0; i < size; ++i)
-    bits |= Bits{block[i] == delimiter} << i;
+    bits |= static_cast<Bits>(block[i] == delimiter) << i;
   return bits;
 }
 
@@ -57,6 +57,7 @@ void forEachBlock(char *span, uint32_t size, char delimiter, Visit visit) {
     uint32_t inBlock = size - at < kBlock ? size - at : kBlock;
     Bits delimiters = delimiterBits(span + at, inBlock, delimiter);
     Bits starts = ~delimiters & (delimiters << 1 | previous);
+    // cppcheck-suppress knownConditionTrueFalse ; false: only the last block may be short
     if (inBlock < kBlock)
       starts &= (Bits{1} << inBlock) - 1;
     previous = delimiters >> (kBlock - 1);
@@ -95,7 +96,7 @@ ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
   const char *last = stop - 1;
   while (*last == delimiter) // stops at *first at the latest
     --last;
-  uint32_t span = static_cast<uint32_t>(last - first + 1);
+  auto span = static_cast<uint32_t>(last - first + 1);
   ZrOsStrncpy(buffer, first, span);
   buffer[span] = '\0';
 
@@ -127,7 +128,7 @@ ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
   return ZrError_Success;
 }
 
-ZRAU_API void ZrAuTokenFree(uint32_t, char **tokens) noexcept {
+ZRAU_API void ZrAuTokenFree(uint32_t /*count*/, char **tokens) noexcept {
   if (tokens != nullptr && tokens[0] != nullptr) {
     ZrOsFree(tokens[0]);
     ZrOsFree(tokens);
