@@ -1,6 +1,6 @@
 // The hash table against std::unordered_map (with its buckets reserved) and GHashTable (with keys
-// it copies and frees): inserting n keys into n buckets, finding every key in random order, and
-// iterating over the whole table.
+// it copies and frees): inserting n keys into n buckets, building a table and throwing it away,
+// finding every key in random order, and iterating over the whole table.
 #include "zrapputil.h"
 
 #include <benchmark/benchmark.h>
@@ -111,6 +111,31 @@ void insertGlib(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// ---- Build and throw away: creating the table, n inserts and destroying it, as one job ----
+
+void lifetimeOurs(benchmark::State &state) {
+  const Keys &keys = keysFor(state.range(0));
+  for (auto _ : state)
+    ZrAuHashtableDestroy(buildOurs(keys));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void lifetimeMap(benchmark::State &state) {
+  const Keys &keys = keysFor(state.range(0));
+  for (auto _ : state) {
+    Map map;
+    buildMap(map, keys);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void lifetimeGlib(benchmark::State &state) {
+  const Keys &keys = keysFor(state.range(0));
+  for (auto _ : state)
+    g_hash_table_destroy(buildGlib(keys));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // ---- Find every key, in random order ----
 
 void findOurs(benchmark::State &state) {
@@ -180,6 +205,9 @@ void iterateGlib(benchmark::State &state) {
 BENCHMARK(insertOurs)->Name("insert/ours")->Arg(1000)->Arg(200000);
 BENCHMARK(insertMap)->Name("insert/unordered_map")->Arg(1000)->Arg(200000);
 BENCHMARK(insertGlib)->Name("insert/GHashTable")->Arg(1000)->Arg(200000);
+BENCHMARK(lifetimeOurs)->Name("lifetime/ours")->Arg(1000)->Arg(200000);
+BENCHMARK(lifetimeMap)->Name("lifetime/unordered_map")->Arg(1000)->Arg(200000);
+BENCHMARK(lifetimeGlib)->Name("lifetime/GHashTable")->Arg(1000)->Arg(200000);
 BENCHMARK(findOurs)->Name("find/ours")->Arg(1000)->Arg(200000);
 BENCHMARK(findMap)->Name("find/unordered_map")->Arg(1000)->Arg(200000);
 BENCHMARK(findGlib)->Name("find/GHashTable")->Arg(1000)->Arg(200000);
