@@ -140,6 +140,32 @@ TEST_F(AllocationFailure, InsertFailsCleanlyWithTheTableUnchanged) {
   ZrAuHashtableDestroy(table);
 }
 
+// Destroy gathers the entries into the bucket array before releasing them, a batch whenever the
+// chains walked so far hold more entries than the buckets behind them, and releases a large batch
+// in address order. Whatever the shape of the chains, every block goes back exactly once.
+TEST_F(AllocationFailure, DestroyReleasesEveryEntryOnceWhateverTheShapeOfTheChains) {
+  const struct {
+    uint32_t buckets, keys;
+  } cases[] = {
+      {1, 3000},       // one chain: a batch of one for each entry
+      {50000, 50000},  // about an entry per bucket: batches large enough to be put in order
+      {40000, 160000}, // chains of four: many batches, the later ones large
+      {100000, 10},    // nearly empty
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.keys) + " keys in " + std::to_string(c.buckets) + " buckets");
+    const int32_t live = ZrFaultLiveBlocks();
+    ZrAuHashtable *table = nullptr;
+    ASSERT_EQ(ZrAuHashtableCreate(c.buckets, &table), ZrError_Success);
+    for (uint32_t i = 0; i < c.keys; ++i)
+      ASSERT_EQ(ZrAuHashtableInsert(table, ("key:" + std::to_string(i)).c_str(), i),
+                ZrError_Success);
+    EXPECT_EQ(ZrFaultLiveBlocks(), live + 2 + static_cast<int32_t>(c.keys));
+    ZrAuHashtableDestroy(table);
+    EXPECT_EQ(ZrFaultLiveBlocks(), live);
+  }
+}
+
 TEST_F(AllocationFailure, TokenizeFailsCleanlyAtEachAllocation) {
   std::string many;
   for (int i = 0; i < 1000; ++i)

@@ -2,7 +2,10 @@
 #include "zrapputil.h"
 #include "zros.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -41,6 +44,66 @@ void prefetch(const void *address) {
 #else
   (void)address;
 #endif
+}
+
+// Called by a walk over the buckets as it reaches bucket.
+void prefetchAhead(const ZrAuHashtable *table, uint32_t bucket) {
+  if (table->bucketCount - bucket > 2 * kPrefetchDistance) {
+    prefetch(table->buckets[bucket + 2 * kPrefetchDistance]);
+    if (const Entry *ahead = table->buckets[bucket + kPrefetchDistance])
+      prefetch(ahead->next);
+  }
+}
+
+// Destroy releases the entries grouped by address, not in bucket order, which is unrelated to where
+// they lie: then the frees, and the allocator's own later walks over the blocks it got back, go
+// through memory in order rather than wait for it at nearly every block. A group spans at most
+// 1/kGroups of the entries' address range, so its blocks share a few pages that stay in the caches.
+constexpr uint32_t kGroupBits = 10;
+constexpr uint32_t kGroups = uint32_t{1} << kGroupBits;
+// Fewer entries than this mostly lie in memory that the caches hold anyway, where grouping them
+// was measured to cost more than it saves; they are released as gathered.
+constexpr uint32_t kGroupedRelease = uint32_t{1} << 15;
+
+// Releases the first count slots' entries. Grouping them is one pass of an in-place radix sort on
+// the high bits of their addresses, on two counter arrays on the stack, since a destroy cannot fail
+// and so must not allocate.
+void releaseGathered(Entry **slots, uint32_t count) {
+  if (count >= kGroupedRelease) {
+    uintptr_t low = UINTPTR_MAX;
+    uintptr_t high = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      auto address = reinterpret_cast<uintptr_t>(slots[i]);
+      low = address < low ? address : low;
+      high = address > high ? address : high;
+    }
+    auto width = static_cast<uint32_t>(std::bit_width(high - low));
+    uint32_t shift = width > kGroupBits ? width - kGroupBits : 0;
+    auto groupOf = [&](const Entry *entry) {
+      return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(entry) - low) >> shift);
+    };
+    std::array<uint32_t, kGroups> next{}; // the slot that the group's next entry goes to
+    std::array<uint32_t, kGroups> end{};  // the slot after the group's last
+    for (uint32_t i = 0; i < count; ++i)
+      ++end[groupOf(slots[i])];
+    for (uint32_t group = 0, start = 0; group < kGroups; ++group) {
+      next[group] = start;
+      start += end[group];
+      end[group] = start;
+    }
+    // Each entry taken out of a slot goes straight to its group's next slot, and the one it
+    // displaces goes on to its own group, until one belongs where the chain started.
+    for (uint32_t group = 0; group < kGroups; ++group) {
+      while (next[group] < end[group]) {
+        Entry *entry = slots[next[group]];
+        for (uint32_t other; (other = groupOf(entry)) != group;)
+          std::swap(entry, slots[next[other]++]);
+        slots[next[group]++] = entry;
+      }
+    }
+  }
+  for (uint32_t i = 0; i < count; ++i)
+    ZrOsFree(slots[i]);
 }
 
 // Bytes count as signed, as the platform's tables were always built this way. Four bytes are
@@ -95,14 +158,22 @@ Entry **linkOf(const ZrAuHashtable *table, const char *key) {
 }
 
 void release(ZrAuHashtable *table) {
-  if (table->buckets != nullptr) {
+  if (Entry **slots = table->buckets) {
+    // The entries are gathered into the bucket array, whose slots up to the bucket being walked
+    // have been read already. A batch is released whenever the next entry would overwrite a head
+    // not yet read, which happens only where chains are longer than the buckets behind them.
+    uint32_t gathered = 0;
     for (uint32_t bucket = 0; bucket < table->bucketCount; ++bucket) {
-      for (Entry *entry = table->buckets[bucket]; entry != nullptr;) {
-        Entry *next = entry->next;
-        ZrOsFree(entry);
-        entry = next;
+      prefetchAhead(table, bucket);
+      for (Entry *entry = slots[bucket]; entry != nullptr; entry = entry->next) {
+        if (gathered > bucket) {
+          releaseGathered(slots, gathered);
+          gathered = 0;
+        }
+        slots[gathered++] = entry;
       }
     }
+    releaseGathered(slots, gathered);
   }
   ZrOsFree(table->buckets);
   ZrOsFree(table);
@@ -192,11 +263,7 @@ ZRAU_API void ZrAuHashtableGetNext(ZrAuHashtable *table, const char **key,
     }
     table->cursorBucket = bucket;
     table->cursorEntry = table->buckets[bucket];
-    if (table->bucketCount - bucket > 2 * kPrefetchDistance) {
-      prefetch(table->buckets[bucket + 2 * kPrefetchDistance]);
-      if (const Entry *ahead = table->buckets[bucket + kPrefetchDistance])
-        prefetch(ahead->next);
-    }
+    prefetchAhead(table, bucket);
   }
   *key = table->cursorEntry->key;
   *value = table->cursorEntry->value;
