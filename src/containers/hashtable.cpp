@@ -213,6 +213,10 @@ ZRAU_API ZrError ZrAuHashtableCreate(uint32_t bucketCount, ZrAuHashtable **table
 
 ZRAU_API ZrError ZrAuHashtableInsert(ZrAuHashtable *table, const char *key,
                                      uintptr_t value) noexcept {
+  // The bucket is known before the entry is allocated, so its head is on its way meanwhile.
+  uint32_t hash = hashOf(key);
+  Entry **head = &table->buckets[bucketOf(table, hash)];
+  prefetch(head);
   uint32_t length = ZrOsStrlen(key);
   if (length > UINT32_MAX - sizeof(Entry) - 1)
     return ZrError_InsufficientMemory;
@@ -223,8 +227,7 @@ ZRAU_API ZrError ZrAuHashtableInsert(ZrAuHashtable *table, const char *key,
   ZrOsStrncpy(copy, key, length + 1);
   entry->key = copy;
   entry->value = value;
-  entry->hash = hashOf(key);
-  Entry **head = &table->buckets[bucketOf(table, entry->hash)];
+  entry->hash = hash;
   entry->next = *head;
   *head = entry;
   return ZrError_Success;
