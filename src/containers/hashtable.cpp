@@ -46,8 +46,9 @@ void prefetch(const void *address) {
 #endif
 }
 
-// Called by a walk over the buckets as it reaches bucket.
-void prefetchAhead(const ZrAuHashtable *table, uint32_t bucket) {
+// Called by a walk over the buckets as it reaches bucket. It has no effect that GCC counts, and a
+// call of a function without effects is dropped, prefetches and all, unless it is inlined first.
+[[gnu::always_inline]] inline void prefetchAhead(const ZrAuHashtable *table, uint32_t bucket) {
   if (table->bucketCount - bucket > 2 * kPrefetchDistance) {
     prefetch(table->buckets[bucket + 2 * kPrefetchDistance]);
     if (const Entry *ahead = table->buckets[bucket + kPrefetchDistance])
