@@ -8,16 +8,15 @@ find_program(ZRAPPUTIL_CLANG_TIDY NAMES clang-tidy clang-tidy-14)
 find_program(ZRAPPUTIL_CPPCHECK cppcheck)
 set(zrapputil_database ${PROJECT_BINARY_DIR}/compile_commands.json)
 
+# Where the analysis cannot run, the target says why and fails.
 if(NOT ZRAPPUTIL_CLANG_TIDY OR NOT ZRAPPUTIL_CPPCHECK)
-  add_custom_target(static-analysis
-    COMMAND ${CMAKE_COMMAND} -E echo "static-analysis needs clang-tidy and cppcheck (Debian: clang-tidy cppcheck)"
-    COMMAND ${CMAKE_COMMAND} -E false
-    VERBATIM)
-  return()
+  set(zrapputil_cannot "static-analysis needs clang-tidy and cppcheck (Debian: clang-tidy cppcheck)")
+elseif(NOT CMAKE_EXPORT_COMPILE_COMMANDS)
+  set(zrapputil_cannot "static-analysis reads the compile database: use the preset lint, or configure with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON")
 endif()
-if(NOT CMAKE_EXPORT_COMPILE_COMMANDS)
+if(zrapputil_cannot)
   add_custom_target(static-analysis
-    COMMAND ${CMAKE_COMMAND} -E echo "static-analysis reads the compile database: use the preset lint, or configure with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
+    COMMAND ${CMAKE_COMMAND} -E echo "${zrapputil_cannot}"
     COMMAND ${CMAKE_COMMAND} -E false
     VERBATIM)
   return()
