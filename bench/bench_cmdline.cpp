@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Command-line support: the option scanner against getopt(3), the unsigned conversion against
 // strtoul(3) and std::from_chars, and the decimal reader against strtod(3) and std::from_chars.
 #include "zrapputil.h"

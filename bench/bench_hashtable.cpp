@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The hash table against std::unordered_map (with its buckets reserved) and GHashTable (with keys
 // it copies and frees): inserting n keys into n buckets, building a table and throwing it away,
 // finding every key in random order, and iterating over the whole table.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Status names: ZrAuErrorName against glibc's strerrorname_np, each on random codes it can name.
 #include "zrapputil.h"
 

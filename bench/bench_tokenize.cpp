@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Tokenizing 1 MiB of short words at ',' (with some empty fields) with ZrAuTokenize and
 // ZrAuTokenFree, against strtok_r on a copy collected into a std::vector, and g_strsplit with
 // g_strfreev. Each side allocates and releases its whole result on every run.

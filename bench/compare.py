@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 """Runs the benchmarks with interleaved repetitions and prints, for each pair of an entry point and
 a peer, the median CPU time per iteration of each side, their ratio (ours / peer, below 1 is
 faster), the target ratio and the spread of the repetitions.

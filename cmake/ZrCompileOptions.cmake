@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Options shared by the project's own targets.
 
 # On 32-bit x86, floating-point arithmetic in SSE2 registers, as the platform's compilers do by

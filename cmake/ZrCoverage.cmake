@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # A coverage build (ZRAPPUTIL_COVERAGE, GCC): every target is compiled for gcov, and the target
 # `coverage` reports the line and branch coverage of the library's sources with gcovr, from
 # whatever ran before it (as a rule the whole test suite). A report for finding untested paths,

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # The export lists have one source each: the declarations of a public header. Every function that
 # a header declares with its export macro (ZRAU_API in zrapputil.h, ZROS_API in the OS services'
 # zros.h) is an export, and nothing else is. The build writes the ELF version script and the

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # What `cmake --install` puts in place: the library with its OS services, the headers, zrstatus and
 # its manual page, a CMake package `zrapputil` and a pkg-config file.
 if(WIN32)

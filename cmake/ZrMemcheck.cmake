@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # The target `memcheck` runs this build's whole test suite under valgrind's memcheck, through
 # ctest's memory-check mode: any error or leak valgrind reports fails its test, and with it the
 # target. CTEST_PARALLEL_LEVEL sets how many tests run at once.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Packages that `cpack` makes from what installing puts in place (see ZrInstall.cmake for the
 # components). On Linux: a .tar.gz of the whole installation, which can be unpacked anywhere, and
 # Debian packages split as Debian splits a library:

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # The target `static-analysis`: clang-tidy, with the checks of .clang-tidy, and cppcheck over the
 # library's own code (src/, zros/, tools/, examples/ and the headers in include/), never over the
 # tests, benchmarks or fuzz targets. Any finding fails the target; a deliberate one is suppressed

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Runs the build's Windows programs under Wine: CMAKE_CROSSCOMPILING_EMULATOR becomes a wrapper
 # script that keeps Wine's prefix inside the build folder (wine/prefix) and runs without a display.
 # The prefix is prepared once per build, by the target zrapputil_wine_prefix.

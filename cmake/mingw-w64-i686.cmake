@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Cross build for 32-bit x86 Windows with MinGW-w64 (Debian: g++-mingw-w64-i686).
 #
 # The posix-threads variant of the compiler, since the test suite uses std::thread. The project

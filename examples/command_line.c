@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* Copyright (c) 2026 the libzrapputil authors */
+
 /*
  * A test program's command line, read the way the platform's test programs read theirs:
  *

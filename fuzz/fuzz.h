@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // What the fuzz targets share: reading choices from the input, texts in buffers of their exact
 // size, and stopping at the first disagreement with a model.
 #ifndef ZRAPPUTIL_FUZZ_FUZZ_H

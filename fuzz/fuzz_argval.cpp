@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The argument converters against models of their descriptions, on random texts: the unsigned
 // reading of the OS services and the whole-text rule, the signed conversion's one sign, the decimal
 // reader's exact algorithm inside its 32-bit accumulators and a correctly rounded reading beyond

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Status names against a plain map of the named codes: any 32-bit value gives a text, a named
 // code its own name, every other value "Unknown error code", and the same text every time.
 #include "fuzz.h"

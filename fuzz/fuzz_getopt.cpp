@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The option scanner against a model of its description: random argument vectors, specifications
 // and starting positions, with status, option, value pointer and position compared call after
 // call, resumed scans included.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The hash table against a model of buckets and chains with one cursor: random sequences of
 // create, insert, find, delete, rewind and get-next, deleting during an iteration included (the
 // entry just handed out among them, through its own key). Every value found, every entry handed

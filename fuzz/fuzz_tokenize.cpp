@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The tokenizer against a plain split that drops empty tokens, on random texts and delimiter
 // bytes (the NUL and bytes from 0x80 up included): the tokens, the shape of the result, the
 // private copy that may be written to, and the input left as it was.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Runs a fuzz target without libFuzzer: each file named on the command line, and each file in a
 // folder named there, is handed to the target once, in name order. Nothing run is a failure, so
 // that a wrong corpus path cannot pass as a clean replay.

@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* Copyright (c) 2026 the libzrapputil authors */
+
 /**
  * @file
  * libzrapputil: utilities for the command-line test programs of the device platform.

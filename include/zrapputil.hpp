@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* Copyright (c) 2026 the libzrapputil authors */
+
 /**
  * @file
  * libzrapputil for C++17 and later: owning types and ranges over the C functions of zrapputil.h.

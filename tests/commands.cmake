@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Running commands from the suite's scripts (cmake -P). run(command...) runs a command that must
 # succeed and leaves its standard output in out, stripped and with Windows line ends made plain.
 # expect_output(expected command...) runs it the same way, through ${emulator} where the script

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // A readable page followed by one that faults on any access, so that a text placed to end with the
 // first page's last byte shows any read past its NUL.
 #ifndef ZRAPPUTIL_TESTS_GUARDED_PAGE_H

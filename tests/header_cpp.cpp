@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The public header as a C++ program sees it.
 #include "zrapputil.h"
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Which file the system loader really took a library from. A test program that picked up the wrong
 // copy of the OS services would still pass, since the stand-in and the fault-injecting copy behave
 // alike until the latter is armed.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // A hash table's cursor read by the tests: one step, or the whole table from a rewind. The end is
 // no entry at all rather than a key of some reserved spelling, so that every text, "(null)"
 // included, can be a key of the table under test.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Argument values: the whole-text rule, what is written on failure, and the decimal reader's
 // exact rounding.
 #include "zrapputil.h"

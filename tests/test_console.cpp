@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Console output, the line-reader placeholder and the 16-bit generator.
 #include "zrapputil.h"
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The option scanner: whole scans compared with their expected transcripts.
 #include "zrapputil.h"
 

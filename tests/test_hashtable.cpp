@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The hash table: bucket placement, chain order, shadowing, iteration and its rules.
 #include "guarded_page.h"
 #include "table_cursor.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The C++ layer, compiled as C++17 without exceptions, on the fault-injecting OS services: their
 // count of live blocks shows that the owning types release exactly what they own, once.
 #include "fault_control.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The test program runs against the library just built and the stand-in OS services, not against
 // the tests' fault-injecting copy of them nor any other copy that the system might find.
 #include "loaded_from.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Allocation failure at every allocation of every allocating operation, with the fault-injecting
 // OS services loaded in place of the stand-in: each failure gives its status, writes what it
 // should, changes no table and leaks nothing.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Status names: every named code, the irregular spellings, holes and values outside the table.
 #include "zrapputil.h"
 

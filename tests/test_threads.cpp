@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Threads using their own objects never interfere, and the texts of concurrent ZrAuPrintf calls
 // never mix. Run under ThreadSanitizer, these also show that the library shares no data.
 #include "zrapputil.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The tokenizer: tokens, their storage in one cut copy, and the input left alone.
 #include "guarded_page.h"
 #include "zrapputil.h"

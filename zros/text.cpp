@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The text services of the OS services library, on top of the C runtime.
 #include "zros.h"
 #include "zros_text.h"

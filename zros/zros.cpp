@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Stand-in for the platform's OS services library: memory and the measuring of texts, on top of the
 // C runtime. The other text services are in text.cpp.
 #include "zros.h"

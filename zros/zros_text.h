@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The text primitives of the OS services, shared by the stand-in library and the tests'
 // fault-injecting copy of it so that both read text exactly alike.
 #ifndef ZROS_TEXT_H

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Argument values: whole-text conversion to 32-bit numbers, and the decimal reader behind the
 // float conversion.
 #include "zrapputil.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Console output: printing through the C runtime, and the line reader that is not provided.
 #include "zrapputil.h"
 

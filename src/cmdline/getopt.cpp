@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The single-letter option scanner: one argument per call, all state in the caller's position.
 #include "zrapputil.h"
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The 16-bit pseudo-random generator: a linear congruential step on the caller's seed.
 #include "zrapputil.h"
 

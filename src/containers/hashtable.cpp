@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // A fixed-size hash table with separate chaining, keyed by text, with one iteration cursor.
 #include "zrapputil.h"
 #include "zros.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The delimiter tokenizer: one private copy of the text, cut in place, and one array of pointers
 // into it.
 #include "zrapputil.h"

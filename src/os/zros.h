@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* Copyright (c) 2026 the libzrapputil authors */
+
 /*
  * The OS services that the library takes from libzros, which is a separate module of the platform
  * and not part of this library: memory and the basic text primitives.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // Names of the platform's status codes: one block of texts, an offset and a code per name, and a
 // perfect hash from the code to its row. Everything is computed at compile time, so a lookup needs
 // no initialisation and touches no writable data, and the library holds no relocations for it.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Compares the built library's binary interface with the description checked in beside this script
 # (libzrapputil.abi, written by libabigail's abidw), with abidiff: any change to the exported
 # functions, their parameter and return types or the status codes fails, harmless ones such as an

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Checks a built library's dynamic interface: it exports exactly the functions that its header
 # declares for export, imports the OS services, and depends on no library but the OS services and
 # the system's own (the C runtime, and on Windows KERNEL32.dll). Reads ELF shared objects (nm -D,

@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* Copyright (c) 2026 the libzrapputil authors */
+
 /*
  * Control of the tests' fault-injecting OS services, a library of the same name as the stand-in
  * that the allocation-failure tests load in its place.

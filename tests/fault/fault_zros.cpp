@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the libzrapputil authors
+
 // The OS services with a failing allocator: succeeds a set number of times, then fails once or for
 // good, and counts the blocks still live. The other text services are the stand-in's own
 // (zros/text.cpp).

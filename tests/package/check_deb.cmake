@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Makes the Debian packages of the build at hand, which must be configured for /usr, checks them
 # with lintian where it is installed, unpacks them into a scratch root as dpkg would install them,
 # and builds and runs the outside C and C++ programs against that root.

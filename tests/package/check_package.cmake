@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Installs the project into temporary prefixes and uses it from outside, as a consumer would: an
 # outside project found with find_package, and C and C++ programs compiled by hand with the flags
 # pkg-config gives. Both for the build at hand (a relative libdir, installed with --prefix) and for

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # What the installation tests share: building the outside consumers, and reading the dynamic
 # section of ELF files. Included by check_package.cmake and check_deb.cmake, which get
 # these variables from the build:

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Runs a program that alternates lines of its own printf with lines of ZrAuPrintf, its standard
 # output once into a file and once into a pipe (as test harnesses take it), and checks that every
 # line comes out in program order both times.

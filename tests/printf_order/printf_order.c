@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* Copyright (c) 2026 the libzrapputil authors */
+
 /*
  * Alternates lines of the program's own printf with lines of ZrAuPrintf. On standard output they
  * must come out in this order whatever it is (a terminal, a file, a pipe): the program and the

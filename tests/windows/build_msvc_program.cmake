@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Builds msvc_program.c the Microsoft way: clang-cl for i686-pc-windows-msvc, lld-link with its
 # default flags (SafeSEH among them), against the import library zrapputil.lib. KERNEL32's and the
 # universal runtime's import libraries come from this folder's .def files, so that no Windows SDK

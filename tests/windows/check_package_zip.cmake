@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Makes the Windows ZIP packages with cpack, checks the files of each, and uses them as a Windows
 # user would: unpacked into one folder, a program built the Microsoft way against its include/ and
 # lib/zrapputil.lib, and an outside MinGW project that finds its CMake package; both run beside

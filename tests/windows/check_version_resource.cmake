@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Reads the version resource back from built Windows modules (windres decompiles it) and checks
 # what Windows shows of it: the file and product version, numeric and as text, the product name, a
 # description, the file's own name, and whether it is a DLL or a program.

@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* Copyright (c) 2026 the libzrapputil authors */
+
 /*
  * A program built as the platform builds its programs: by a Microsoft-compatible compiler and
  * linker (clang-cl and lld-link, SafeSEH on), against the import library zrapputil.lib, on the

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
 # Runs zrstatus on a table of command lines and compares its exit status, standard output and
 # standard error with what each one should give. A usage error must give its one line on standard
 # error followed by the line that points to -h.

@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: MIT */
+/* Copyright (c) 2026 the libzrapputil authors */
+
 /* An outside C program on the installed library: it allocates, so the OS services must load. */
 #include <zrapputil.h>
 
