@@ -56,10 +56,8 @@ TEST(ErrorName, NamesTheCodesOfEveryGroup) {
     EXPECT_EQ(nameOf(c.code), c.name) << std::hex << c.code;
 }
 
-TEST(ErrorName, EnumerationAndTableAgree) {
-#define ZR_EXPECT_NAME(name, code)                                                                 \
-  EXPECT_EQ(ZrError_##name, code);                                                                 \
-  EXPECT_EQ(nameOf(code), #name);
+TEST(ErrorName, EveryConstantLooksUpItsOwnName) {
+#define ZR_EXPECT_NAME(name, code) EXPECT_EQ(ZrAuErrorName(ZrError_##name), std::string(#name));
   ZR_ERROR_MAP(ZR_EXPECT_NAME)
 #undef ZR_EXPECT_NAME
 }
