@@ -616,11 +616,16 @@ ZRAU_API void ZRAU_CALL ZrAuHashtableRewind(ZrAuHashtable *table) ZRAU_NOEXCEPT;
  * the key, valid until that entry is deleted or the table destroyed, and *value its value. At the
  * end, and on every call after it until the next rewind, *key receives null and *value 0.
  *
- * The order is bucket by bucket from bucket 0, newest entry first within a bucket. During an
- * iteration the entry that the next call would hand out must not be deleted; any other entry may
- * be, and one still ahead of the cursor is then not handed out. An entry inserted during an
- * iteration is seen only if its bucket lies after the cursor's bucket, or if the cursor has just
- * been rewound and has handed out nothing yet. table must not be null.
+ * The order is bucket by bucket from bucket 0, newest entry first within a bucket. A key's bucket
+ * is its hash modulo the table's bucket count, and its hash is computed over its bytes before the
+ * NUL, each taken as a signed value from -128 to 127, as hash = hash * 31 + byte from 0 in unsigned
+ * 32-bit arithmetic. So the order depends only on the bucket count, the keys and the sequence of
+ * inserts and deletes, never on the values, addresses or platform: the same calls give the same
+ * order everywhere. It follows no order of the keys themselves. During an iteration the entry that
+ * the next call would hand out must not be deleted; any other entry may be, and one still ahead of
+ * the cursor is then not handed out. An entry inserted during an iteration is seen only if its
+ * bucket lies after the cursor's bucket, or if the cursor has just been rewound and has handed out
+ * nothing yet. table must not be null.
  *
  * @param table the table
  * @param[out] key the entry's key, or null at the end

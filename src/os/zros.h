@@ -3,7 +3,10 @@
 
 /*
  * The OS services that the library takes from libzros, which is a separate module of the platform
- * and not part of this library: memory and the basic text primitives.
+ * and not part of this library: memory and the basic text primitives. The comments below are the
+ * rules the library relies on. The stand-in in zros/ keeps exactly these, on top of the C runtime,
+ * and tests/test_zros.cpp pins them: its blocks come from malloc (a size of 0 gets a block of its
+ * own), its text services are as thread-safe as the C runtime's, and it has no state of its own.
  */
 #ifndef ZRAPPUTIL_OS_ZROS_H
 #define ZRAPPUTIL_OS_ZROS_H
