@@ -47,23 +47,27 @@
 #define ZRAU_API __declspec(dllimport)
 #endif
 #elif defined(__GNUC__)
-#define ZRAU_API __attribute__((visibility("default")))
+#define ZRAU_API __attribute__((__visibility__("default")))
 #else
 #define ZRAU_API
 #endif
 
 /*
+ * Every attribute is spelt with the reserved names (__format__, not format), which no program may
+ * define as macros; a header included before this one may well define the plain ones: libintl.h
+ * defines printf where it replaces it, and MinGW-w64's <windows.h> defines cdecl as nothing.
+ *
  * The format check follows the runtime that ZrAuPrintf really hands its format to. On Windows that
  * is the C runtime the DLL was built for, which must be the program's own: the universal runtime,
  * whose formats are C99's, or msvcrt.dll, which has its own (MinGW-w64's headers define _UCRT for
  * the first).
  */
 #if defined(__GNUC__) && defined(_WIN32) && !defined(__clang__) && defined(_UCRT)
-#define ZRAU_PRINTF_FORMAT __attribute__((format(gnu_printf, 1, 2)))
+#define ZRAU_PRINTF_FORMAT __attribute__((__format__(__gnu_printf__, 1, 2)))
 #elif defined(__GNUC__) && defined(_WIN32) && !defined(__clang__)
-#define ZRAU_PRINTF_FORMAT __attribute__((format(ms_printf, 1, 2)))
+#define ZRAU_PRINTF_FORMAT __attribute__((__format__(__ms_printf__, 1, 2)))
 #elif defined(__GNUC__)
-#define ZRAU_PRINTF_FORMAT __attribute__((format(printf, 1, 2)))
+#define ZRAU_PRINTF_FORMAT __attribute__((__format__(__printf__, 1, 2)))
 #else
 #define ZRAU_PRINTF_FORMAT
 #endif
@@ -75,12 +79,13 @@
 #if defined(_WIN32) && !defined(__GNUC__)
 #define ZRAU_CALL __cdecl
 #elif defined(__i386__) && defined(__GNUC__)
-#define ZRAU_CALL __attribute__((cdecl))
+#define ZRAU_CALL __attribute__((__cdecl__))
 #else
 #define ZRAU_CALL
 #endif
 
-#if defined(__cplusplus) && __cplusplus >= 201103L
+/* MSVC's __cplusplus reads 199711L unless /Zc:__cplusplus is given; _MSVC_LANG tells the truth. */
+#if defined(__cplusplus) && (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) >= 201103L
 #define ZRAU_NOEXCEPT noexcept
 #else
 #define ZRAU_NOEXCEPT

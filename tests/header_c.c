@@ -1,10 +1,11 @@
 /* SPDX-License-Identifier: MIT */
 /* Copyright (c) 2026 the libzrapputil authors */
 
-/* The public header as a C99 program sees it. */
-#include "zrapputil.h"
-
+/* The public header as a C99 program sees it, after the headers and macros of header_prelude.h. */
 #include <string.h>
+
+#include "header_prelude.h"
+#include "zrapputil.h"
 
 int main(void) {
   ZrAuHashtable *table = 0;
