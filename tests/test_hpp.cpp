@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -139,6 +141,38 @@ TEST_F(CxxTokens, AFailedSplitKeepsTheTokens) {
   }
 }
 
+// A view is split as the text of its bytes alone, wherever it ends and however long it is; a
+// view that cannot be split changes nothing.
+TEST_F(CxxTokens, AViewIsSplitAsItsOwnBytes) {
+  const std::string longText = std::string(200, 'x') + ",y";
+  const std::string_view nul("a\0b", 3);
+  struct Case {
+    std::string_view text;
+    bool refuseCopy;
+    ZrError status;
+    Strings tokens;
+  };
+  const Case cases[] = {
+      {std::string_view("a,b,cd,e").substr(0, 5), false, ZrError_Success, {"a", "b", "c"}},
+      {longText, false, ZrError_Success, {std::string(200, 'x'), "y"}},
+      {std::string_view(), false, ZrError_Success, {}},
+      {nul, false, ZrError_BadParameter, {"old"}},
+      {longText, true, ZrError_InsufficientMemory, {"old"}},
+      {"short", true, ZrError_Success, {"short"}},
+  };
+  for (const Case &c : cases) {
+    zrau::Tokens tokens;
+    ASSERT_EQ(tokens.split("old", ','), ZrError_Success);
+    refuseCopies = c.refuseCopy;
+    EXPECT_EQ(tokens.split(c.text, ','), c.status) << c.text;
+    refuseCopies = false;
+    EXPECT_EQ(all(tokens), c.tokens) << c.text;
+  }
+  zrau::Tokens tokens;
+  EXPECT_EQ(tokens.split(std::string("p q"), ' '), ZrError_Success);
+  EXPECT_EQ(all(tokens), (Strings{"p", "q"})) << "a std::string goes as a view";
+}
+
 // ---- Table ----
 
 Entries all(zrau::Table &table) {
@@ -146,6 +180,13 @@ Entries all(zrau::Table &table) {
   for (auto [key, value] : table)
     seen.emplace_back(key, value);
   return seen;
+}
+
+// The value that find gives for a key of a form that needs no copy, where it cannot fail.
+template <typename Key> uintptr_t valueOf(const zrau::Table &table, Key key) {
+  uintptr_t value = 99;
+  EXPECT_EQ(table.find(key, value), ZrError_Success);
+  return value;
 }
 
 zrau::Table tableOf(const Entries &entries) {
@@ -163,9 +204,9 @@ TEST_F(CxxTable, RangeForGivesWhatTheCursorGives) {
   const Entries expected = zrtest::entriesOf(table.get());
   ASSERT_EQ(expected.size(), 5u);
   EXPECT_EQ(all(table), expected);
-  EXPECT_EQ(table.find("k"), 3u);
+  EXPECT_EQ(valueOf(table, "k"), 3u);
   table.erase("k");
-  EXPECT_EQ(table.find("k"), 2u);
+  EXPECT_EQ(valueOf(table, "k"), 2u);
 }
 
 TEST_F(CxxTable, EachLoopStartsOverAndANestedLoopTakesTheCursor) {
@@ -203,7 +244,7 @@ TEST_F(CxxTable, AnEmptyTableIsAnEmptyRange) {
   zrau::Table table;
   EXPECT_FALSE(table);
   EXPECT_TRUE(all(table).empty());
-  EXPECT_EQ(table.find("a"), 0u);
+  EXPECT_EQ(valueOf(table, "a"), 0u);
   uintptr_t value = 99;
   EXPECT_EQ(table.find(std::string_view("a"), value), ZrError_Success);
   EXPECT_EQ(value, 0u);
@@ -223,7 +264,7 @@ TEST_F(CxxTable, AViewIsTheKeyOfItsOwnBytes) {
     zrau::Table table = tableOf({{longer, 1}});
 
     ASSERT_EQ(table.insert(key, 2), ZrError_Success) << length;
-    EXPECT_EQ(table.find(text.c_str()), 2u) << length;
+    EXPECT_EQ(valueOf(table, text.c_str()), 2u) << length;
     uintptr_t value = 99;
     EXPECT_EQ(table.find(key, value), ZrError_Success) << length;
     EXPECT_EQ(value, 2u) << length;
@@ -251,12 +292,12 @@ TEST_F(CxxTable, AViewThatCannotBeCopiedChangesNothing) {
     EXPECT_EQ(table.find(key, value), expected) << length;
     EXPECT_EQ(value, copied ? 99u : 1u) << length;
     EXPECT_EQ(table.insert(key, 2), expected) << length;
-    EXPECT_EQ(table.find(text.c_str()), copied ? 1u : 2u) << length;
+    EXPECT_EQ(valueOf(table, text.c_str()), copied ? 1u : 2u) << length;
     EXPECT_EQ(table.erase(key), expected) << length;
     EXPECT_EQ(table.erase(key), expected) << length;
-    EXPECT_EQ(table.find(text.c_str()), copied ? 1u : 0u) << length;
+    EXPECT_EQ(valueOf(table, text.c_str()), copied ? 1u : 0u) << length;
     EXPECT_EQ(table.insert(text.c_str(), 3), ZrError_Success) << length;
-    EXPECT_EQ(table.find(text.c_str()), 3u) << length;
+    EXPECT_EQ(valueOf(table, text.c_str()), 3u) << length;
     refuseCopies = false;
   }
 }
@@ -290,11 +331,11 @@ TEST_F(CxxTable, CreateReplacesTheTableOnlyOnSuccess) {
     EXPECT_EQ(table.create(8), ZrError_InsufficientMemory);
     ZrFaultDisarm();
   }
-  EXPECT_EQ(table.find("kept"), 1u);
+  EXPECT_EQ(valueOf(table, "kept"), 1u);
   EXPECT_EQ(extraBlocks(), 3);
 
   ASSERT_EQ(table.create(8), ZrError_Success);
-  EXPECT_EQ(table.find("kept"), 0u);
+  EXPECT_EQ(valueOf(table, "kept"), 0u);
   EXPECT_EQ(extraBlocks(), 2);
 }
 
@@ -302,11 +343,11 @@ TEST_F(CxxTable, OwnershipMovesAndCanBeGivenUp) {
   zrau::Table first = tableOf({{"a", 1}});
   zrau::Table second(std::move(first));
   EXPECT_FALSE(first);
-  EXPECT_EQ(second.find("a"), 1u);
+  EXPECT_EQ(valueOf(second, "a"), 1u);
 
   zrau::Table third = tableOf({{"b", 2}});
   third = std::move(second);
-  EXPECT_EQ(third.find("a"), 1u);
+  EXPECT_EQ(valueOf(third, "a"), 1u);
   EXPECT_EQ(extraBlocks(), 3);
 
   ZrAuHashtable *raw = third.release();
@@ -440,6 +481,98 @@ TEST(CxxOptions, AnIteratorNeedsNotItsRange) {
   EXPECT_TRUE(it == range->end());
   ++copy;
   EXPECT_STREQ(copy->value, "one");
+}
+
+// ---- The standard algorithms ----
+
+// The forms of the standard algorithms that users write over a range, each element seen as the
+// text it carries: expected holds the range's texts in order, two of them starting with 'b'.
+template <typename Range, typename Text>
+void expectStandardAlgorithms(Range &range, Text text, const Strings &expected) {
+  ASSERT_GE(expected.size(), 3u);
+  const auto distance = std::distance(range.begin(), range.end());
+  EXPECT_EQ(distance, static_cast<std::ptrdiff_t>(expected.size()));
+
+  using Element = typename std::iterator_traits<decltype(range.begin())>::value_type;
+  const std::vector<Element> copied(range.begin(), range.end());
+  Strings texts;
+  for (const Element &element : copied)
+    texts.emplace_back(text(element));
+  EXPECT_EQ(texts, expected) << "std::vector(begin, end)";
+
+  texts.clear();
+  for (const auto &element : range)
+    texts.emplace_back(text(element));
+  EXPECT_EQ(texts, expected) << "range-for";
+
+  const auto is = [&](std::string_view wanted) {
+    return [&text, wanted](const auto &element) { return text(element) == wanted; };
+  };
+  auto found = std::find_if(range.begin(), range.end(), is(expected[1]));
+  ASSERT_TRUE(found != range.end());
+  EXPECT_EQ(text(*found), expected[1]);
+  texts.clear();
+  for (++found; found != range.end(); found++)
+    texts.emplace_back(text(*found));
+  EXPECT_EQ(texts, Strings(expected.begin() + 2, expected.end())) << "going on after std::find_if";
+  EXPECT_TRUE(std::find_if(range.begin(), range.end(), is("none")) == range.end());
+
+  const auto startsWithB = [&text](const auto &element) { return text(element)[0] == 'b'; };
+  EXPECT_EQ(std::count_if(range.begin(), range.end(), startsWithB), 2);
+  EXPECT_TRUE(std::any_of(range.begin(), range.end(), startsWithB));
+}
+
+using CxxAlgorithms = Owning;
+
+TEST_F(CxxAlgorithms, OverTokens) {
+  zrau::Tokens tokens;
+  ASSERT_EQ(tokens.split("alpha beta gamma bravo", ' '), ZrError_Success);
+  const Strings expected = {"alpha", "beta", "gamma", "bravo"};
+  expectStandardAlgorithms(
+      tokens, [](const char *token) { return std::string_view(token); }, expected);
+
+  // Random access: from the end backwards, and by a std::size_t index.
+  const Strings backwards(std::make_reverse_iterator(tokens.end()),
+                          std::make_reverse_iterator(tokens.begin()));
+  EXPECT_EQ(backwards, Strings(expected.rbegin(), expected.rend()));
+  const std::size_t last = expected.size() - 1;
+  EXPECT_STREQ(tokens[last], "bravo");
+  EXPECT_EQ(tokens.begin() + last, std::prev(tokens.end()));
+}
+
+TEST_F(CxxAlgorithms, OverATable) {
+  zrau::Table table = tableOf({{"alpha", 1}, {"beta", 2}, {"gamma", 3}, {"bravo", 4}});
+  Strings expected; // in the cursor's order
+  for (const auto &[key, value] : zrtest::entriesOf(table.get()))
+    expected.push_back(key);
+  expectStandardAlgorithms(
+      table, [](const zrau::Table::Entry &entry) { return entry.key; }, expected);
+
+  const std::vector<zrau::Table::Entry> entries(table.begin(), table.end());
+  for (const auto &[key, value] : entries)
+    EXPECT_EQ(valueOf(table, std::string(key).c_str()), value) << key;
+}
+
+TEST(CxxAlgorithmsOnOptions, OverACommandLine) {
+  const Arguments arguments = {"prog", "alpha", "-v", "beta", "gamma", "bravo"};
+  const zrau::Options options(arguments.count(), arguments.vector(), "v");
+  expectStandardAlgorithms(
+      options,
+      [](const zrau::Option &option) {
+        return option.value != nullptr ? std::string(option.value)
+                                       : std::string(1, static_cast<char>(option.letter));
+      },
+      Strings{"alpha", "v", "beta", "gamma", "bravo"});
+
+  const Arguments refused = {"prog", "a", "-x", "b", "-y"};
+  const zrau::Options scan(refused.count(), refused.vector(), "v");
+  const auto isRefused = [](const zrau::Option &option) {
+    return option.status != ZrError_Success;
+  };
+  const auto first = std::find_if(scan.begin(), scan.end(), isRefused);
+  ASSERT_TRUE(first != scan.end());
+  EXPECT_STREQ(refused.vector()[first->position - 1], "-x");
+  EXPECT_EQ(std::count_if(scan.begin(), scan.end(), isRefused), 2);
 }
 
 } // namespace
