@@ -3,10 +3,6 @@
 
 # What `cmake --install` puts in place: the library with its OS services, the headers, zrstatus and
 # its manual page, a CMake package `zrapputil` and a pkg-config file.
-if(WIN32)
-  # Windows users look for the documentation in doc/, not in share/doc/zrapputil/.
-  set(CMAKE_INSTALL_DOCDIR doc CACHE PATH "Documentation (DOCDIR)")
-endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -67,8 +63,8 @@ endfunction()
 
 if(WIN32)
   # As Windows users lay out an installation: beside MinGW's import library the one for
-  # Microsoft's linkers, if it was made, and the .def it came from; the README and the licence at
-  # the top, and the manual page as text.
+  # Microsoft's linkers, if it was made, and the .def it came from; a short README.txt and the
+  # licence at the top, both with Windows line ends, and the manual page as text.
   get_target_property(zrapputil_def zrapputil ZRAPPUTIL_DEF_FILE)
   get_target_property(zrapputil_msvc_implib zrapputil ZRAPPUTIL_MSVC_IMPLIB)
   install(FILES ${zrapputil_def} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
@@ -76,7 +72,34 @@ if(WIN32)
     install(FILES ${zrapputil_msvc_implib} DESTINATION ${CMAKE_INSTALL_LIBDIR}
             COMPONENT development)
   endif()
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .
+  if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
+    set(zrapputil_runtime_name "the universal C runtime (ucrtbase.dll)")
+    set(zrapputil_runtime_users "programs built with Microsoft's tools (/MD), clang-cl, or a MinGW-w64
+toolchain on the universal runtime (windows.md says how to switch Debian's)")
+    set(zrapputil_other_runtime msvcrt)
+  else()
+    set(zrapputil_runtime_name "msvcrt.dll")
+    set(zrapputil_runtime_users "programs of MinGW-w64 toolchains that link msvcrt.dll, such as
+Debian's as they come")
+    set(zrapputil_other_runtime ucrt)
+  endif()
+  set(zrapputil_windows_package lib${PROJECT_NAME}-${PROJECT_VERSION}-win32)
+  set(zrapputil_readme_symbols "")
+  if(ZRAPPUTIL_WINDOWS_PDBS)
+    set(zrapputil_readme_symbols "Debugging symbols (PDBs): ${zrapputil_windows_package}-${ZRAPPUTIL_WINDOWS_RUNTIME}-symbols.zip,
+unpacked over this folder. ")
+  endif()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt.lf @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+  foreach(text IN ITEMS ${PROJECT_BINARY_DIR}/README.txt.lf ${PROJECT_SOURCE_DIR}/LICENSE)
+    file(READ ${text} zrapputil_text)
+    # The template's licence lines are its own, not the README's.
+    string(REGEX REPLACE "^# SPDX[^\n]*\n# Copyright[^\n]*\n" "" zrapputil_text "${zrapputil_text}")
+    get_filename_component(name ${text} NAME_WE)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/${name}.txt CONTENT "${zrapputil_text}" @ONLY
+         NEWLINE_STYLE CRLF)
+  endforeach()
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .
           COMPONENT runtime)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
           COMPONENT development)

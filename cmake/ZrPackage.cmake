@@ -128,19 +128,27 @@ ${zrapputil_license_text}")
 endif()
 
 if(WIN32)
-  # A ZIP of the library, its tool and what building against it needs, laid out as Windows users
-  # expect (see ZrInstall.cmake); and the stand-in OS services in a ZIP of their own, named as the
-  # stand-in, since the platform brings its own zros.dll. DWARF debugging information, which
-  # Windows' debuggers do not read, would make up most of the binaries.
+  # A ZIP per C runtime, named after it, since a program and the DLL must share one: everything
+  # installed, the stand-in zros.dll included, under one folder of the same name, laid out as
+  # Windows users expect (see ZrInstall.cmake). Debugging symbols, where the build makes PDBs, go
+  # into a ZIP of their own with the same folder, so that unpacked over the other it puts each PDB
+  # beside its module; a PDB matches only the modules of its own build, so each runtime has its
+  # own. DWARF debugging information, which Windows' debuggers do not read, is stripped: by the
+  # build where it writes PDBs (see ZrCompileOptions.cmake), by cpack otherwise.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
-  set(CPACK_STRIP_FILES ON)
+  set(CPACK_PACKAGE_FILE_NAME
+      lib${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}-${ZRAPPUTIL_WINDOWS_RUNTIME})
+  if(NOT ZRAPPUTIL_WINDOWS_PDBS)
+    set(CPACK_STRIP_FILES ON)
+  endif()
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-  foreach(component IN ITEMS RUNTIME DEVELOPMENT TOOL)
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  foreach(component IN ITEMS RUNTIME DEVELOPMENT TOOL STANDIN)
     set(CPACK_COMPONENT_${component}_GROUP library)
   endforeach()
-  set(CPACK_ARCHIVE_LIBRARY_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
-  set(CPACK_ARCHIVE_STANDIN_FILE_NAME ${CPACK_ARCHIVE_LIBRARY_FILE_NAME}-zros-standin)
+  set(CPACK_ARCHIVE_LIBRARY_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
+  set(CPACK_ARCHIVE_SYMBOLS_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-symbols)
 endif()
 
 include(CPack)

@@ -6,7 +6,7 @@
 # lib/zrapputil.lib, and an outside MinGW project that finds its CMake package; both run beside
 # its DLLs, as does its zrstatus.exe.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DCPACK=... -DPACKAGE=<file name of the library's ZIP>
-#         -DSTANDIN_PACKAGE=<the stand-in's> -DCLANG_CL=... -DLLD_LINK=... -DLLVM_DLLTOOL=...
+#         -DRUNTIME=ucrt|msvcrt [-DSYMBOLS=ON] -DCLANG_CL=... -DLLD_LINK=... -DLLVM_DLLTOOL=...
 #         -DGENERATOR=... -DMAKE_PROGRAM=... -DTOOLCHAIN_FILE=... -DRUNTIME_FLAGS=<a|b>
 #         -DEMULATOR=<command|with|arguments> [-DDOCS=ON] -P check_package_zip.cmake
 
@@ -20,47 +20,82 @@ file(REMOVE_RECURSE ${WORK_DIR})
 run(${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR})
 file(GLOB zips RELATIVE ${WORK_DIR} ${WORK_DIR}/*.zip)
 list(SORT zips)
-if(NOT zips STREQUAL "${STANDIN_PACKAGE}.zip;${PACKAGE}.zip")
-  message(FATAL_ERROR "cpack made ${zips}, expected ${PACKAGE}.zip and ${STANDIN_PACKAGE}.zip")
+set(expected_zips ${PACKAGE}.zip)
+if(SYMBOLS)
+  list(APPEND expected_zips ${PACKAGE}-symbols.zip)
+endif()
+if(NOT zips STREQUAL expected_zips)
+  message(FATAL_ERROR "cpack made ${zips}, expected ${expected_zips}")
 endif()
 
-# Each ZIP holds exactly its files.
+# Each ZIP holds exactly its files, in one folder named as the library's ZIP.
 set(library_files
-  LICENSE README.md bin/zrapputil.dll bin/zrstatus.exe doc/examples/command_line.c doc/windows.md
-  doc/zrstatus.txt include/zrapputil.h include/zrapputil.hpp lib/libzrapputil.dll.a
-  lib/zrapputil.def lib/zrapputil.lib lib/cmake/zrapputil/zrapputilConfig.cmake
-  lib/cmake/zrapputil/zrapputilConfigVersion.cmake lib/cmake/zrapputil/zrapputilTargets.cmake
-  lib/cmake/zrapputil/zrapputilToolTargets.cmake)
+  LICENSE.txt README.txt bin/zrapputil.dll bin/zros.dll bin/zrstatus.exe include/zrapputil.h
+  include/zrapputil.hpp lib/libzrapputil.dll.a lib/zrapputil.def lib/zrapputil.lib
+  lib/cmake/zrapputil/zrapputilConfig.cmake lib/cmake/zrapputil/zrapputilConfigVersion.cmake
+  lib/cmake/zrapputil/zrapputilTargets.cmake lib/cmake/zrapputil/zrapputilToolTargets.cmake
+  share/doc/zrapputil/examples/command_line.c share/doc/zrapputil/windows.md
+  share/doc/zrapputil/zrstatus.txt)
 if(DOCS)
-  list(APPEND library_files doc/html/index.html)
+  list(APPEND library_files share/doc/zrapputil/html/index.html)
 endif()
-set(standin_files bin/zros.dll)
-foreach(kind IN ITEMS library standin)
-  if(kind STREQUAL "library")
-    set(zip ${WORK_DIR}/${PACKAGE}.zip)
+set(symbols_files bin/zrapputil.pdb bin/zros.pdb bin/zrstatus.pdb)
+set(unpacked ${WORK_DIR}/unpacked)
+set(root ${unpacked}/${PACKAGE})
+foreach(zip IN LISTS zips)
+  if(zip MATCHES "-symbols.zip$")
+    set(kind symbols)
   else()
-    set(zip ${WORK_DIR}/${STANDIN_PACKAGE}.zip)
+    set(kind library)
   endif()
   file(MAKE_DIRECTORY ${WORK_DIR}/${kind})
-  run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/${kind} ${CMAKE_COMMAND} -E tar xf ${zip})
-  file(GLOB_RECURSE files RELATIVE ${WORK_DIR}/${kind} ${WORK_DIR}/${kind}/*)
+  run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/${kind} ${CMAKE_COMMAND} -E tar xf ${WORK_DIR}/${zip})
+  file(GLOB top RELATIVE ${WORK_DIR}/${kind} ${WORK_DIR}/${kind}/*)
+  if(NOT top STREQUAL PACKAGE)
+    message(FATAL_ERROR "${zip} holds [${top}] at its top, expected one folder ${PACKAGE}")
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${WORK_DIR}/${kind}/${PACKAGE} ${WORK_DIR}/${kind}/${PACKAGE}/*)
   # The package's per-configuration targets files are named after the build type; of the API
   # reference its front page stands for all of it.
   list(FILTER files EXCLUDE REGEX "^lib/cmake/zrapputil/zrapputil(Tool)?Targets-[a-z]+\\.cmake$")
-  list(FILTER files EXCLUDE REGEX "^doc/html/.")
-  if(EXISTS ${WORK_DIR}/${kind}/doc/html/index.html)
-    list(APPEND files doc/html/index.html)
+  list(FILTER files EXCLUDE REGEX "^share/doc/zrapputil/html/.")
+  if(EXISTS ${WORK_DIR}/${kind}/${PACKAGE}/share/doc/zrapputil/html/index.html)
+    list(APPEND files share/doc/zrapputil/html/index.html)
   endif()
   list(SORT files)
   list(SORT ${kind}_files)
   if(NOT files STREQUAL ${kind}_files)
     message(FATAL_ERROR "${zip} holds\n  ${files}\nexpected\n  ${${kind}_files}")
   endif()
+  # Both unpacked into one folder, each PDB lands beside its module.
+  run(${CMAKE_COMMAND} -E make_directory ${unpacked})
+  run(${CMAKE_COMMAND} -E chdir ${unpacked} ${CMAKE_COMMAND} -E tar xf ${WORK_DIR}/${zip})
 endforeach()
 
-# Both unpacked into one folder, the stand-in's zros.dll lands beside zrapputil.dll.
-set(root ${WORK_DIR}/library)
-run(${CMAKE_COMMAND} -E chdir ${root} ${CMAKE_COMMAND} -E tar xf ${WORK_DIR}/${STANDIN_PACKAGE}.zip)
+# The README is for Windows' own editors: Windows line ends only. It names the runtime of its ZIP
+# and the other ZIP.
+# (file(READ) drops carriage returns, so the bytes are read as hex.)
+file(READ ${root}/README.txt readme HEX)
+string(REGEX REPLACE "(..)" "\\1 " readme "${readme}")
+string(REPLACE "0d 0a " "" readme "${readme}")
+if(readme MATCHES "(^| )0[ad] ")
+  message(FATAL_ERROR "README.txt has line ends other than Windows' (CR LF)")
+endif()
+file(READ ${root}/README.txt readme)
+if(RUNTIME STREQUAL "ucrt")
+  set(runtime_text "universal C runtime")
+  string(REPLACE "-ucrt" "-msvcrt" other_zip ${PACKAGE}.zip)
+else()
+  set(runtime_text "msvcrt.dll")
+  string(REPLACE "-msvcrt" "-ucrt" other_zip ${PACKAGE}.zip)
+endif()
+foreach(text IN ITEMS "${runtime_text}" "${other_zip}")
+  string(FIND "${readme}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "README.txt does not name ${text}:\n${readme}")
+  endif()
+endforeach()
+
 expect_output("0x00080002 TestCommandLineError" ${root}/bin/zrstatus.exe 0x00080002)
 
 # The Microsoft way: the headers and zrapputil.lib of the package, the program beside its DLLs.
@@ -77,11 +112,11 @@ set(consumer ${WORK_DIR}/consumer)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/consumer -B ${consumer} -G ${GENERATOR}
     -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}
     -DCMAKE_BUILD_TYPE=Release -Dzrapputil_DIR=${root}/lib/cmake/zrapputil
-    "-DCMAKE_C_FLAGS=${runtime_flags}" "-DCMAKE_CXX_FLAGS=${runtime_flags}"
-    "-DCMAKE_EXE_LINKER_FLAGS=${runtime_flags} -static")
+    "-DCMAKE_C_FLAGS_INIT=${runtime_flags}" "-DCMAKE_CXX_FLAGS_INIT=${runtime_flags}"
+    "-DCMAKE_EXE_LINKER_FLAGS_INIT=${runtime_flags} -static")
 run(${CMAKE_COMMAND} --build ${consumer})
 file(COPY ${root}/bin/zrapputil.dll ${root}/bin/zros.dll DESTINATION ${consumer})
 expect_output("C: TestCommandLineError" ${consumer}/consumer_c.exe)
 expect_output("C++: Busy" ${consumer}/consumer_cpp.exe)
 
-message(STATUS "${PACKAGE}.zip and ${STANDIN_PACKAGE}.zip: as laid out, used the Microsoft way and MinGW's")
+message(STATUS "${zips}: as laid out, used the Microsoft way and MinGW's")
