@@ -82,10 +82,92 @@ static int containsIgnoringCase(const char *text, const char *part) {
   return *part == '\0';
 }
 
+/* Returns the length of the well-formed UTF-8 sequence at text (RFC 3629), or 0 for none. */
+static int utf8Length(const unsigned char *text) {
+  unsigned char lead = text[0];
+  int length = lead < 0x80                    ? 1
+               : lead >= 0xC2 && lead <= 0xDF ? 2
+               : lead >= 0xE0 && lead <= 0xEF ? 3
+               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                              : 0;
+  /* The second byte's range narrows where the shortest form would be overlong, a surrogate or
+     above U+10FFFF; the text's NUL stops the loop at its end. */
+  unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  for (int i = 1; i < length; ++i, low = 0x80, high = 0xBF)
+    if (text[i] < low || text[i] > high)
+      return 0;
+  return length;
+}
+
 /*
- * Writes one line on standard error: what, the argument in quotes, and the name if there is one.
- * A long argument is cut after kShownBytes bytes, back to the start of a UTF-8 sequence, and the
- * cut is marked with "...".
+ * Returns the length of the character at text that a terminal may be sent raw, or 0 for a byte
+ * that must be escaped: a control byte (C0, DEL, or a C1 control, U+0080 to U+009F, which
+ * terminals take as the start of a control sequence too), or one that begins no well-formed UTF-8
+ * sequence.
+ */
+static int shownLength(const unsigned char *text) {
+  int control = text[0] < 0x20 || text[0] == 0x7F || (text[0] == 0xC2 && text[1] < 0xA0);
+  return control ? 0 : utf8Length(text);
+}
+
+/*
+ * Writes the byte at text[at], and those after it up to length that must be escaped as well, and
+ * returns where they end.
+ */
+static int writeEscapes(const unsigned char *text, int at, int length) {
+  static const char escaped[] = "\a\b\t\n\v\f\r";
+  static const char letters[] = "abtnvfr";
+  (void)fputs("$'", stderr);
+  do {
+    const char *escape = text[at] != '\0' ? strchr(escaped, text[at]) : NULL;
+    if (escape != NULL)
+      (void)fprintf(stderr, "\\%c", letters[escape - escaped]);
+    else
+      (void)fprintf(stderr, "\\%03o", text[at]);
+  } while (++at < length && shownLength(text + at) == 0);
+  (void)fputc('\'', stderr);
+  return at;
+}
+
+/*
+ * Writes length bytes of an argument to standard error quoted as a POSIX shell reads them back:
+ * within single quotes, except that a single quote is \' and a run of bytes that the terminal must
+ * not see raw is $'...' with C escapes (\t, \n, ..., \ooo octal). "a<ESC>b" comes out as
+ * 'a'$'\033''b'. Nothing written can change the terminal's state.
+ */
+static void writeQuoted(const char *argument, int length) {
+  const unsigned char *text = (const unsigned char *)argument;
+  int quoted = 1;
+  (void)fputc('\'', stderr);
+  for (int at = 0; at < length;) {
+    int shown = shownLength(text + at);
+    if (text[at] == '\'' || shown == 0 || shown > length - at) {
+      if (quoted)
+        (void)fputc('\'', stderr);
+      quoted = 0;
+      if (text[at] == '\'') {
+        (void)fputs("\\'", stderr);
+        ++at;
+      } else {
+        at = writeEscapes(text, at, length);
+      }
+    } else {
+      if (!quoted)
+        (void)fputc('\'', stderr);
+      quoted = 1;
+      (void)fwrite(text + at, 1, (size_t)shown, stderr);
+      at += shown;
+    }
+  }
+  if (quoted)
+    (void)fputc('\'', stderr);
+}
+
+/*
+ * Writes one line on standard error: what, the argument quoted (see writeQuoted), and the name if
+ * there is one. A long argument is cut after kShownBytes bytes, back to the start of a UTF-8
+ * sequence, and the cut is marked with "..." after the quotes.
  *
  * What goes to standard error is not checked, here or anywhere in the tool, and the results of
  * those writes are cast away: a diagnostic that cannot be written has nowhere else to go, and the
@@ -100,8 +182,9 @@ static void report(const char *what, const char *argument, const char *name) {
     while (shown > 0 && ((unsigned char)argument[shown] & 0xC0) == 0x80)
       --shown;
   }
-  (void)fprintf(stderr, "zrstatus: %s '%.*s%s'%s%s\n", what, shown, argument,
-                argument[shown] != '\0' ? "..." : "", name != NULL ? ": " : "",
+  (void)fprintf(stderr, "zrstatus: %s ", what);
+  writeQuoted(argument, shown);
+  (void)fprintf(stderr, "%s%s%s\n", argument[shown] != '\0' ? "..." : "", name != NULL ? ": " : "",
                 name != NULL ? name : "");
 }
 
@@ -120,8 +203,27 @@ static int noMemory(void) {
   return kTrouble;
 }
 
-/* Names every code of an argument such as "7" or "0x10,12"; signed codes are those after "--". */
-static int nameCodes(const char *argument, int isSigned, int print, int *status) {
+/*
+ * Reads one code: an optional sign and a number as ZrAuGetArgValU32 reads it, with nothing before
+ * or after. The library's converters would take leading blanks and wrap a negative number modulo
+ * 2^32, so the sign is taken here and must be followed by a digit, and a negative number must be
+ * one of 32 bits: from -2147483648 up, as two's complement.
+ */
+static int readCode(const char *text, uint32_t *code) {
+  int negative = *text == '-';
+  if (*text == '-' || *text == '+')
+    ++text;
+  uint32_t magnitude = 0;
+  if (!isdigit((unsigned char)*text) || ZrAuGetArgValU32(text, &magnitude, 0) != ZrError_Success)
+    return 0;
+  if (negative && magnitude > 0x80000000u)
+    return 0;
+  *code = negative ? 0u - magnitude : magnitude;
+  return 1;
+}
+
+/* Names every code of an argument such as "7" or "0x10,12". */
+static int nameCodes(const char *argument, int print, int *status) {
   uint32_t count = 0;
   char **tokens = NULL;
   if (ZrAuTokenize(argument, ',', &count, &tokens) != ZrError_Success)
@@ -129,12 +231,7 @@ static int nameCodes(const char *argument, int isSigned, int print, int *status)
   int result = count == 0 ? usageError("not a status code", argument) : kKnown;
   for (uint32_t i = 0; i < count && result == kKnown; ++i) {
     uint32_t code = 0;
-    int32_t signedCode = 0;
-    ZrError converted = isSigned ? ZrAuGetArgValS32(tokens[i], &signedCode, 0)
-                                 : ZrAuGetArgValU32(tokens[i], &code, 0);
-    if (isSigned)
-      code = (uint32_t)signedCode;
-    if (converted != ZrError_Success) {
+    if (!readCode(tokens[i], &code)) {
       result = usageError("not a status code", argument);
     } else if (print) {
       printCode(code);
@@ -191,11 +288,13 @@ enum { kVersionOption = 0x100 };
 /*
  * Walks the whole command line. The first walk prints nothing and stops at the first usage error,
  * so that a command line with a fault in it answers nothing; the second one answers. *reply
- * receives the text of the first -h, --help or --version, which is then the whole answer.
+ * receives the text of the first -h, --help or --version, which is then the whole answer. A
+ * command line that asks for nothing, such as "--" alone, is the usage error of no arguments.
  */
 /* NOLINTNEXTLINE(readability-function-cognitive-complexity): a flat switch over the options */
 static int walk(int argc, char **argv, int print, const char **reply) {
   int status = kKnown;
+  int asked = 0;
   int32_t position = 0;
   for (;;) {
     int32_t option = 0;
@@ -217,14 +316,15 @@ static int walk(int argc, char **argv, int print, const char **reply) {
     } else if (option == 0 && value == NULL) {
       break;
     }
+    asked |= option != '-' || position < argc;
     int result = kKnown;
     switch (option) {
     case 0:
-      result = nameCodes(value, 0, print, &status);
+      result = nameCodes(value, print, &status);
       break;
     case '-':
       for (; position < argc && result == kKnown; ++position)
-        result = nameCodes(argv[position], 1, print, &status);
+        result = nameCodes(argv[position], print, &status);
       break;
     case 'h':
       *reply = *reply != NULL ? *reply : kUsageText;
@@ -248,7 +348,7 @@ static int walk(int argc, char **argv, int print, const char **reply) {
     if (result != kKnown)
       return result;
   }
-  return status;
+  return asked ? status : usageError("no arguments", NULL);
 }
 
 /*
@@ -267,8 +367,6 @@ static int flushOutput(int status) {
 }
 
 int main(int argc, char **argv) {
-  if (argc < 2)
-    return usageError("no arguments", NULL);
   const char *reply = NULL;
   int status = walk(argc, argv, 0, &reply);
   if (status == kKnown && reply != NULL)

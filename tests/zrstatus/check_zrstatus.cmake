@@ -123,21 +123,74 @@ expect(ARGS -l5 STATUS 2 ERR "zrstatus: flag followed by other text '-l5': TestC
 foreach(code abc 1,x,3 ,,, 08 12x 4294967296 0x1g)
   expect(ARGS 5 ${code} STATUS 2 ERR "zrstatus: not a status code '${code}': TestCommandLineError")
 endforeach()
+# A code is a number of 32 bits, signed or not, and nothing else: no blank before or after it, one
+# sign at most, no empty text, wherever it stands.
+foreach(code -2147483649 -4294967295 -0x80000001 -4294967296 4294967296 " 6" "6 " "- 5" -+5 --5
+             +-5 5,-2147483649)
+  expect(ARGS -- ${code} STATUS 2 ERR "zrstatus: not a status code '${code}': TestCommandLineError")
+endforeach()
+foreach(code " 6" "6 " "1, 2" 1,-2147483649)
+  expect(ARGS ${code} STATUS 2 ERR "zrstatus: not a status code '${code}': TestCommandLineError")
+endforeach()
+# An empty argument, which a CMake list cannot carry, on its own.
+foreach(before 5 --)
+  execute_process(COMMAND ${emulator} ${PROGRAM} ${before} ""
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE "\r\n" "\n" err "${err}")
+  if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^zrstatus: not a status code '': ")
+    string(APPEND failures "zrstatus ${before} '': exit status ${status}, standard error:\n${err}")
+  endif()
+endforeach()
+expect(ARGS -- -2147483648 -0x80000000 +4294967295 -0 STATUS 1
+       OUT "0x80000000 Unknown error code|0x80000000 Unknown error code|0xFFFFFFFF Unknown error code|0x00000000 Success")
+expect(ARGS 6,-1 STATUS 1 OUT "0x00000006 InsufficientMemory|0xFFFFFFFF Unknown error code")
+# "--" asks for nothing by itself.
+expect(ARGS -- STATUS 2 ERR "zrstatus: no arguments: TestCommandLineError")
+expect(ARGS 6 -- STATUS 0 OUT "0x00000006 InsufficientMemory")
 
-# Arguments in messages: whole up to 60 bytes, beyond that cut and marked.
+# Arguments in messages are quoted as a shell reads them back: control bytes, C1 controls and
+# bytes that are not UTF-8 as $'...' escapes, never raw, and a single quote escaped; other UTF-8
+# text as it is. (No argument here holds a ";", a "[" or a last "\", which would change how CMake
+# splits its list.)
+string(ASCII 27 esc)
+string(ASCII 127 del)
+string(ASCII 1 soh)
+string(ASCII 255 ff)
+string(ASCII 194 155 csi) # U+009B, a terminal's one-byte control sequence introducer
+string(ASCII 237 160 128 surrogate)
+set(quoting
+    "a${esc}(0b" "'a'$'\\033''(0b'" # ESC ( 0: line drawing from here on
+    "${esc}c\\d" "''$'\\033''c\\d'" # a terminal's reset; a backslash needs no escape
+    "x\ny\tz${del}" "'x'$'\\n''y'$'\\t''z'$'\\177'"
+    "\t6" "''$'\\t''6'" # a blank before a code, refused
+    "it's" "'it'\\''s'")
+if(NOT emulator)
+  # Not under an emulator, which may hand the program its arguments in another encoding.
+  list(APPEND quoting
+       "${soh}${ff}${csi}${surrogate}" "''$'\\001\\377\\302\\233\\355\\240\\200'"
+       "é" "'é'")
+endif()
+while(quoting)
+  list(POP_FRONT quoting argument shown)
+  expect(ARGS ${argument} STATUS 2 ERR "zrstatus: not a status code ${shown}: TestCommandLineError")
+  expect(ARGS -n ${argument} STATUS 1 ERR "zrstatus: no status is named ${shown}")
+endwhile()
+expect(ARGS -s ${esc}c STATUS 1 ERR "zrstatus: no status name contains ''$'\\033''c'")
+
+# Arguments in messages: whole up to 60 bytes, beyond that cut and marked after the quotes.
 string(REPEAT "x" 60 sixty)
 string(REPEAT "y" 200 long)
 string(SUBSTRING "${long}" 0 60 shown)
 string(SUBSTRING "-x${long}" 0 60 shown_option)
 expect(ARGS ${sixty} STATUS 2 ERR "zrstatus: not a status code '${sixty}': TestCommandLineError")
-expect(ARGS ${sixty}z STATUS 2 ERR "zrstatus: not a status code '${sixty}...': TestCommandLineError")
-expect(ARGS -x${long} STATUS 2 ERR "zrstatus: unknown option '${shown_option}...': TestCommandLineError")
-expect(ARGS -n ${long} STATUS 1 ERR "zrstatus: no status is named '${shown}...'")
+expect(ARGS ${sixty}z STATUS 2 ERR "zrstatus: not a status code '${sixty}'...: TestCommandLineError")
+expect(ARGS -x${long} STATUS 2 ERR "zrstatus: unknown option '${shown_option}'...: TestCommandLineError")
+expect(ARGS -n ${long} STATUS 1 ERR "zrstatus: no status is named '${shown}'...")
 if(NOT emulator)
   # Not under an emulator, which may hand the program its arguments in another encoding.
   string(REPEAT "a" 59 before)
   expect(ARGS ${before}é${long} STATUS 2
-         ERR "zrstatus: not a status code '${before}...': TestCommandLineError")
+         ERR "zrstatus: not a status code '${before}'...: TestCommandLineError")
 endif()
 
 # The whole list: every named code once, in ascending order, in the line format.
