@@ -16,7 +16,8 @@ endif()
 # one, or each writes standard output through buffers of its own. The universal runtime is what
 # Microsoft's tools link and what the platform's programs use; Debian's MinGW-w64 compilers link
 # msvcrt.dll by default, so for the universal one a specs file made from the compiler's own
-# replaces its -lmsvcrt by -lucrt and defines _UCRT for MinGW-w64's headers.
+# replaces its -lmsvcrt by -lucrt and defines _UCRT for MinGW-w64's headers: through the cpp spec
+# for C, through the cc1plus spec for C++, whose compiler does not read the cpp spec.
 if(MINGW)
   if(NOT ZRAPPUTIL_WINDOWS_RUNTIME MATCHES "^(ucrt|msvcrt)$")
     message(FATAL_ERROR "ZRAPPUTIL_WINDOWS_RUNTIME is ucrt or msvcrt, not '${ZRAPPUTIL_WINDOWS_RUNTIME}'")
@@ -32,7 +33,7 @@ if(MINGW)
     string(REPLACE " -lmsvcrt " " -lucrt " zrapputil_libgcc_spec "${zrapputil_libgcc_spec}")
     set(zrapputil_specs_file ${PROJECT_BINARY_DIR}/ucrt.specs)
     file(CONFIGURE OUTPUT ${zrapputil_specs_file}
-         CONTENT "*cpp:\n+ -D_UCRT\n\n*libgcc:\n${zrapputil_libgcc_spec}\n")
+         CONTENT "*cpp:\n+ -D_UCRT\n\n*cc1plus:\n+ -D_UCRT\n\n*libgcc:\n${zrapputil_libgcc_spec}\n")
     # Also for outside programs that the tests build.
     set(zrapputil_runtime_flags -specs=${zrapputil_specs_file})
     add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:${zrapputil_runtime_flags}>)

@@ -122,9 +122,26 @@ install(EXPORT zrapputilTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_pa
         COMPONENT development)
 install(EXPORT zrapputilToolTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_package_dir}
         COMPONENT tool)
+if(WIN32)
+  # The package records the C runtime it is built for, and refuses a consumer on the other one
+  # (zrapputilWindows.cmake). For MinGW-w64's GCC on msvcrt.dll, the specs file that switches it to
+  # the universal runtime goes with the package, and the refusal names it.
+  set(ZRAPPUTIL_PACKAGE_RUNTIME ${ZRAPPUTIL_WINDOWS_RUNTIME})
+  set(ZRAPPUTIL_PACKAGE_ZIP_STEM lib${PROJECT_NAME}-${PROJECT_VERSION}-win32)
+  set(ZRAPPUTIL_PACKAGE_UCRT_SPECS "")
+  if(zrapputil_specs_file)
+    set(ZRAPPUTIL_PACKAGE_UCRT_SPECS ${CMAKE_INSTALL_LIBDIR}/mingw-ucrt.specs)
+    install(FILES ${zrapputil_specs_file} DESTINATION ${CMAKE_INSTALL_LIBDIR}
+            RENAME mingw-ucrt.specs COMPONENT development)
+  endif()
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/zrapputilWindows.cmake
+          DESTINATION ${zrapputil_package_dir} COMPONENT development)
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/zrapputilConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake
-                              INSTALL_DESTINATION ${zrapputil_package_dir})
+                              INSTALL_DESTINATION ${zrapputil_package_dir}
+                              PATH_VARS CMAKE_INSTALL_BINDIR CMAKE_INSTALL_LIBDIR
+                                        CMAKE_INSTALL_INCLUDEDIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/zrapputilConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake

@@ -34,8 +34,11 @@ set(library_files
   include/zrapputil.hpp lib/libzrapputil.dll.a lib/zrapputil.def lib/zrapputil.lib
   lib/cmake/zrapputil/zrapputilConfig.cmake lib/cmake/zrapputil/zrapputilConfigVersion.cmake
   lib/cmake/zrapputil/zrapputilTargets.cmake lib/cmake/zrapputil/zrapputilToolTargets.cmake
-  share/doc/zrapputil/examples/command_line.c share/doc/zrapputil/windows.md
-  share/doc/zrapputil/zrstatus.txt)
+  lib/cmake/zrapputil/zrapputilWindows.cmake share/doc/zrapputil/examples/command_line.c
+  share/doc/zrapputil/windows.md share/doc/zrapputil/zrstatus.txt)
+if(EXISTS ${BUILD_DIR}/ucrt.specs)
+  list(APPEND library_files lib/mingw-ucrt.specs)
+endif()
 if(DOCS)
   list(APPEND library_files share/doc/zrapputil/html/index.html)
 endif()

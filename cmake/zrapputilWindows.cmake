@@ -1,0 +1,115 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
+# The Windows side of find_package(zrapputil), included by zrapputilConfig.cmake before the targets.
+# The package serves two kinds of toolchain, which link against different import libraries, and is
+# built for one C runtime, which the consumer's programs must share: a program and a DLL on two
+# runtimes write standard output through two buffers, so their lines come out of order.
+#
+# Reads _zrapputil_runtime (the package's runtime), _zrapputil_bindir, _zrapputil_libdir,
+# _zrapputil_includedir, _zrapputil_ucrt_specs (may be empty) and _zrapputil_zip_ucrt and
+# _zrapputil_zip_msvcrt (the names of the packages' ZIPs); sets
+# _zrapputil_refusal (why the package cannot serve this project, or empty) and
+# _zrapputil_import_suffix (how the package's import libraries are named for this toolchain).
+
+# A Microsoft-style toolchain (MSVC, clang-cl, or clang with the GNU front end for an MSVC target)
+# links with link.exe or lld-link, which need the short import objects of zrapputil.lib; MinGW's
+# linkers take libzrapputil.dll.a.
+get_property(_zrapputil_languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+list(FILTER _zrapputil_languages INCLUDE REGEX "^(C|CXX)$")
+set(_zrapputil_microsoft "${MSVC}")
+foreach(_zrapputil_language IN LISTS _zrapputil_languages)
+  if(CMAKE_${_zrapputil_language}_SIMULATE_ID STREQUAL "MSVC"
+     OR CMAKE_${_zrapputil_language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    set(_zrapputil_microsoft TRUE)
+  endif()
+endforeach()
+if(_zrapputil_microsoft)
+  set(_zrapputil_import_library zrapputil.lib)
+  set(_zrapputil_import_suffix .lib)
+else()
+  set(_zrapputil_import_library libzrapputil.dll.a)
+  set(_zrapputil_import_suffix .dll.a)
+endif()
+
+set(_zrapputil_refusal "")
+foreach(_zrapputil_file IN ITEMS "${_zrapputil_bindir}/zrapputil.dll"
+                                 "${_zrapputil_libdir}/${_zrapputil_import_library}"
+                                 "${_zrapputil_includedir}/zrapputil.h")
+  if(NOT EXISTS "${_zrapputil_file}")
+    string(CONCAT _zrapputil_refusal "the package in ${PACKAGE_PREFIX_DIR} is incomplete: "
+        "${_zrapputil_file} is missing. Unpack its ZIP again, all of it, and point CMake at the "
+        "folder it makes.")
+    return()
+  endif()
+endforeach()
+
+# The consumer's runtime, from what its compilers define with the flags it builds with: MinGW-w64's
+# headers define _UCRT for the universal runtime, whether their toolchain was made for it or a
+# specs file or -D_UCRT switched it. Microsoft's own runtimes since Visual Studio 2015 are the
+# universal one. Compiled only, and asked anew on every run, so that changed flags are seen.
+set(_zrapputil_names_ucrt "the universal C runtime (ucrt)")
+set(_zrapputil_names_msvcrt "msvcrt.dll (msvcrt)")
+set(_zrapputil_consumer_runtime "")
+if(_zrapputil_microsoft)
+  set(_zrapputil_consumer_runtime ucrt)
+  set(_zrapputil_consumer "this project's compiler, which is Microsoft-style,")
+else()
+  include(CheckSymbolExists)
+  include(CheckCXXSymbolExists)
+  include(CMakePushCheckState)
+  cmake_push_check_state(RESET)
+  set(CMAKE_REQUIRED_QUIET ON)
+  set(_zrapputil_target_type "${CMAKE_TRY_COMPILE_TARGET_TYPE}")
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  foreach(_zrapputil_language IN LISTS _zrapputil_languages)
+    unset(_zrapputil_ucrt CACHE)
+    if(_zrapputil_language STREQUAL "C")
+      check_symbol_exists(_UCRT stdio.h _zrapputil_ucrt)
+    else()
+      check_cxx_symbol_exists(_UCRT cstdio _zrapputil_ucrt)
+    endif()
+    if(_zrapputil_ucrt)
+      set(_zrapputil_found ucrt)
+    else()
+      set(_zrapputil_found msvcrt)
+    endif()
+    unset(_zrapputil_ucrt CACHE)
+    if(NOT _zrapputil_found STREQUAL _zrapputil_runtime)
+      set(_zrapputil_consumer_runtime ${_zrapputil_found})
+      set(_zrapputil_consumer
+          "this project's ${_zrapputil_language} compiler (${CMAKE_${_zrapputil_language}_COMPILER})")
+      break()
+    endif()
+  endforeach()
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE "${_zrapputil_target_type}")
+  cmake_pop_check_state()
+endif()
+
+if(_zrapputil_consumer_runtime AND NOT _zrapputil_consumer_runtime STREQUAL _zrapputil_runtime)
+  string(CONCAT _zrapputil_refusal
+      "the package in ${PACKAGE_PREFIX_DIR} is built for ${_zrapputil_names_${_zrapputil_runtime}}, "
+      "but ${_zrapputil_consumer} builds for ${_zrapputil_names_${_zrapputil_consumer_runtime}}. "
+      "A program and zrapputil.dll on different C runtimes print through different buffers, so "
+      "their output comes out of order. Either take ${_zrapputil_zip_${_zrapputil_consumer_runtime}}, "
+      "the package built for ${_zrapputil_names_${_zrapputil_consumer_runtime}}")
+  if(_zrapputil_microsoft)
+    string(APPEND _zrapputil_refusal
+           "; Microsoft-style toolchains build for the universal C runtime only.")
+  elseif(_zrapputil_runtime STREQUAL "ucrt" AND _zrapputil_ucrt_specs)
+    string(APPEND _zrapputil_refusal
+           ", or build this project for the universal C runtime with the flags that the package "
+           "carries for MinGW-w64's GCC: configure it with "
+           "-DCMAKE_C_FLAGS=-specs=${_zrapputil_ucrt_specs} "
+           "-DCMAKE_CXX_FLAGS=-specs=${_zrapputil_ucrt_specs} "
+           "(a MinGW-w64 toolchain made for the universal runtime needs nothing).")
+  elseif(_zrapputil_runtime STREQUAL "ucrt")
+    string(APPEND _zrapputil_refusal
+           ", or build this project for the universal C runtime (-D_UCRT and -lucrt in place of "
+           "-lmsvcrt, or a MinGW-w64 toolchain made for it).")
+  else()
+    string(APPEND _zrapputil_refusal
+           ", or build this project for msvcrt.dll: with a MinGW-w64 toolchain made for it, and "
+           "without -D_UCRT, -lucrt or a specs file that switches to the universal runtime.")
+  endif()
+endif()
