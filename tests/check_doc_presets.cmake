@@ -1,0 +1,47 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
+# Every preset that README.md and docs/*.md tell a reader to run exists in CMakePresets.json, of
+# the kind the command takes: `cmake --preset` a configure preset, `cmake --build --preset` a build
+# preset, `ctest --preset` a test preset, `cmake --workflow --preset` a workflow preset.
+#   cmake -DSOURCE_DIR=... -P check_doc_presets.cmake
+
+cmake_policy(VERSION 3.25)
+file(READ ${SOURCE_DIR}/CMakePresets.json json)
+foreach(kind IN ITEMS configure build test workflow)
+  set(${kind} "")
+  string(JSON count LENGTH "${json}" ${kind}Presets)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON name GET "${json}" ${kind}Presets ${index} name)
+    list(APPEND ${kind} ${name})
+  endforeach()
+endforeach()
+
+file(GLOB docs ${SOURCE_DIR}/README.md ${SOURCE_DIR}/docs/*.md)
+set(missing "")
+foreach(doc IN LISTS docs)
+  file(READ ${doc} text)
+  string(REGEX MATCHALL "(cmake|ctest)( --build| --workflow)? --preset[ =][A-Za-z0-9_.-]+" commands
+         "${text}")
+  foreach(command IN LISTS commands)
+    string(REGEX MATCH "^(cmake|ctest)( --build| --workflow)? --preset[ =](.+)$" _ "${command}")
+    set(name ${CMAKE_MATCH_3})
+    if(CMAKE_MATCH_1 STREQUAL "ctest")
+      set(kind test)
+    elseif(CMAKE_MATCH_2 STREQUAL " --build")
+      set(kind build)
+    elseif(CMAKE_MATCH_2 STREQUAL " --workflow")
+      set(kind workflow)
+    else()
+      set(kind configure)
+    endif()
+    if(NOT name IN_LIST ${kind})
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${doc})
+      string(APPEND missing "\n  ${shown}: `${command}`: no ${kind} preset '${name}'")
+    endif()
+  endforeach()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "presets named in the documentation but not in CMakePresets.json:${missing}")
+endif()
