@@ -54,6 +54,17 @@ set(_zrapputil_consumer_runtime "")
 if(_zrapputil_microsoft)
   set(_zrapputil_consumer_runtime ucrt)
   set(_zrapputil_consumer "this project's compiler, which is Microsoft-style,")
+  # A runtime library linked into the program (/MT) is a C runtime of the program's own, with
+  # buffers of its own, even though it is the universal one; a value without DLL in it names the
+  # static library for every configuration.
+  if(DEFINED CMAKE_MSVC_RUNTIME_LIBRARY AND NOT CMAKE_MSVC_RUNTIME_LIBRARY MATCHES "DLL")
+    string(CONCAT _zrapputil_refusal
+        "this project links the C runtime into its programs (CMAKE_MSVC_RUNTIME_LIBRARY is "
+        "${CMAKE_MSVC_RUNTIME_LIBRARY}), so they and zrapputil.dll would print through different "
+        "buffers and their output would come out of order. Use the runtime DLL: leave "
+        "CMAKE_MSVC_RUNTIME_LIBRARY unset, or set it to MultiThreaded$<$<CONFIG:Debug>:Debug>DLL.")
+    return()
+  endif()
 else()
   include(CheckSymbolExists)
   include(CheckCXXSymbolExists)

@@ -5,7 +5,8 @@
 #   unpack          cpack's ZIPs, all unpacked into one folder, as a user would (the fixture of the
 #                   others, which find the package's folder in it, however the ZIP names it)
 #   msvc            a Microsoft-style project (clang-cl and lld-link): built and run, its output
-#                   checked, on a package for the universal runtime; refused on one for msvcrt.dll
+#                   checked, on a package for the universal runtime, and refused with the C
+#                   runtime linked statically; refused on a package for msvcrt.dll
 #   mingw           a MinGW project on the package's runtime (with the specs file the package
 #                   carries, for the universal one): built and run, its printf's lines and the
 #                   library's in program order
@@ -96,6 +97,11 @@ if(CASE STREQUAL "msvc")
     expect_message("${refusal} compiler, which is Microsoft-style, builds for ${name_ucrt}\\. .* Either take ${version_zip}-ucrt\\.zip, the package built for ${name_ucrt}; Microsoft-style toolchains build for the universal C runtime only\\.")
     return()
   endif()
+  # With the C runtime linked into the program, which then has buffers of its own.
+  configure(${CMAKE_CURRENT_LIST_DIR}/msvc_consumer refused ${toolchain}
+            -DCMAKE_MSVC_RUNTIME_LIBRARY=MultiThreaded)
+  expect_message("this project links the C runtime into its programs \\(CMAKE_MSVC_RUNTIME_LIBRARY is MultiThreaded\\)")
+  file(REMOVE_RECURSE ${project})
   configure(${CMAKE_CURRENT_LIST_DIR}/msvc_consumer builds ${toolchain})
   build_and_place_dlls()
   run(${emulator} ${project}/msvc_program.exe)
