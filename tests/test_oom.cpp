@@ -91,6 +91,40 @@ TEST_F(AllocationFailure, TheFaultInjectingServicesAndTheBuiltLibraryAreLoaded) 
             zrtest::expectedLibraryFolder());
 }
 
+// The services' own checks, which fail any test of these programs that releases a block twice,
+// releases one it never had, writes past a block or leaks one: each is named with its size and
+// the call that allocated it.
+TEST_F(AllocationFailure, TheServicesReportEachFaultWithTheBlockAndItsCall) {
+  uint32_t count = 0;
+  char **tokens = nullptr;
+  ASSERT_EQ(ZrAuTokenize("ab,c", ',', &count, &tokens), ZrError_Success);
+  ZrOsFree(tokens[0]);
+  ZrAuTokenFree(count, tokens); // the copy a second time
+  int local = 0;
+  ZrOsFree(&local);
+  auto *block = static_cast<char *>(ZrOsAlloc(8));
+  ASSERT_NE(block, nullptr);
+  block[8] = 'x';
+  ZrOsFree(block);
+  ZrAuHashtable *table = nullptr;
+  ASSERT_EQ(ZrAuHashtableCreate(4, &table), ZrError_Success);
+  const std::string report = ZrFaultEndTest();
+  ZrAuHashtableDestroy(table);
+  const std::string buckets = std::to_string(4 * sizeof(void *));
+  for (const std::string &fault : {std::string("released twice: a block of 5 bytes from "),
+                                   std::string("released, but never allocated: "),
+                                   std::string("written past its end: a block of 8 bytes from "),
+                                   "leaked: a block of " + buckets + " bytes from "})
+    EXPECT_NE(report.find(fault), std::string::npos) << fault << "\nin:\n" << report;
+#if defined(__linux__)
+  EXPECT_NE(report.find("released twice: a block of 5 bytes from ZrAuTokenize+"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find(" from ZrAuHashtableCreate+"), std::string::npos) << report;
+#endif
+  EXPECT_STREQ(ZrFaultEndTest(), "") << "each fault is reported once";
+  live_ = ZrFaultLiveBlocks(); // the block released twice counts once
+}
+
 TEST_F(AllocationFailure, CreateFailsCleanlyAtEachAllocation) {
   for (uint32_t buckets : {1u, 16u, 4096u}) {
     SCOPED_TRACE(std::to_string(buckets) + " buckets");
