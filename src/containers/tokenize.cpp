@@ -53,18 +53,21 @@ Bits delimiterBits(const char *block, uint32_t size, char delimiter) {
 // Hands visit each block of the span with its delimiter bits and the bits of the bytes that start
 // a token: a byte that is no delimiter and follows one or the start of the span. The bits of a
 // block are computed before visit sees it, so visit may overwrite the delimiters.
+// The loop counts down the bytes left: a 32-bit position counted up would wrap, and the loop never
+// end, for a span less than a block short of 2^32 bytes.
 template <typename Visit>
 void forEachBlock(char *span, uint32_t size, char delimiter, Visit visit) {
   Bits previous = 1; // the start of the span counts as a delimiter before its first byte
-  for (uint32_t at = 0; at < size; at += kBlock) {
-    uint32_t inBlock = size - at < kBlock ? size - at : kBlock;
-    Bits delimiters = delimiterBits(span + at, inBlock, delimiter);
+  for (uint32_t left = size; left != 0; span += kBlock) {
+    uint32_t inBlock = left < kBlock ? left : kBlock;
+    left -= inBlock;
+    Bits delimiters = delimiterBits(span, inBlock, delimiter);
     Bits starts = ~delimiters & (delimiters << 1 | previous);
     // cppcheck-suppress knownConditionTrueFalse ; false: only the last block may be short
     if (inBlock < kBlock)
       starts &= (Bits{1} << inBlock) - 1;
     previous = delimiters >> (kBlock - 1);
-    visit(span + at, delimiters, starts);
+    visit(span, delimiters, starts);
   }
 }
 
@@ -106,8 +109,11 @@ ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
   uint32_t found = 0;
   forEachBlock(buffer, span, delimiter,
                [&](char *, Bits, Bits starts) { found += countOf(starts); });
+  // An array whose size does not fit the allocator's 32 bits fails as one that could not be had.
   if (found > UINT32_MAX / sizeof(char *) - 1) {
     ZrOsFree(buffer);
+    *count = 0;
+    *tokens = nullptr;
     return ZrError_InsufficientMemory;
   }
   *count = found;
