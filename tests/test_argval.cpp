@@ -252,6 +252,13 @@ TEST(Strtod, BeyondTheAccumulatorsNothingWraps) {
       {"3.14159265358979323846264338327950288", 3.14159265358979323846},
       {"4294967296.5", 4294967296.5},
       {"99999999999.99999999999", 1e11},
+      // Ten and eleven fraction digits, more than 32 bits hold.
+      {"0.9999999999", 0.9999999999},
+      {"1.99999999999", 1.99999999999},
+      // Past nineteen digits: zeros ahead of the first significant digit count for nothing, and
+      // after it each one for a power of ten.
+      {"000000000000000000100000", 1e5},
+      {"10000000000000000000000000", 1e25},
   };
   for (const auto &c : cases) {
     char *end = nullptr;

@@ -8,7 +8,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -58,6 +67,26 @@ TEST(Printf, WritesWhatTheRuntimeWritesAndReturnsItsCount) {
   EXPECT_EQ(second, 0);
   EXPECT_EQ(third, 17);
   EXPECT_EQ(written, "7-x[ 3.14|z  |beef]\n");
+}
+
+// A write that fails: standard output is a descriptor open for reading only, and the text is
+// longer than any buffer, so the write happens within the call. In a child process, whose output
+// is nobody's.
+TEST(Printf, ReturnsTheRuntimesNegativeCountWhenTheWriteFails) {
+  EXPECT_EXIT(
+      {
+        std::fflush(stdout);
+#if defined(_WIN32)
+        const int readOnly = _open("NUL", _O_RDONLY);
+        const bool redirected = readOnly >= 0 && _dup2(readOnly, 1) == 0;
+#else
+        const int readOnly = open("/dev/null", O_RDONLY);
+        const bool redirected = readOnly >= 0 && dup2(readOnly, 1) == 1;
+#endif
+        const int32_t written = redirected ? ZrAuPrintf("%*d", 1 << 16, 1) : 0;
+        std::_Exit(!redirected ? 2 : written < 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(Readline, IsNotImplementedAndTouchesNothing) {

@@ -3,7 +3,10 @@
 
 // Allocation failure at every allocation of every allocating operation, with the fault-injecting
 // OS services loaded in place of the stand-in: each failure gives its status, writes what it
-// should, changes no table and leaks nothing.
+// should, changes no table and leaks nothing. What each operation asks of the allocator is part of
+// what a table or a token array costs, so the sizes of the requests are checked too. Copies are
+// padded with NULs up to their size, as the C runtime's strncpy pads them and the OS services may,
+// and the services fail any test that writes past a block, releases one twice or leaks one.
 #include "fault_control.h"
 #include "loaded_from.h"
 #include "table_cursor.h"
@@ -12,11 +15,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using zrtest::Entries;
 using zrtest::entriesOf;
+
+// An entry's block holds its fields (three pointers and a 32-bit hash, which with padding take the
+// room of four pointers on 32- and 64-bit hosts alike), then the key and its NUL.
+constexpr uint32_t kEntryFields = 4 * uint32_t{sizeof(void *)};
 
 // One run of an operation under a planned failure: allocation `failing` (counted from 0 since
 // the arming) is refused, and with `persistent` every one after it as well.
@@ -35,11 +44,13 @@ protected:
   void SetUp() override {
     ZrFaultDisarm();
     ZrFaultPretendLength(0);
+    ZrFaultPadCopies(1);
     live_ = ZrFaultLiveBlocks();
   }
   void TearDown() override {
     ZrFaultDisarm();
     ZrFaultPretendLength(0);
+    ZrFaultPadCopies(0);
     EXPECT_EQ(ZrFaultLiveBlocks(), live_) << "blocks leaked";
   }
 
@@ -138,6 +149,7 @@ TEST_F(AllocationFailure, CreateFailsCleanlyAtEachAllocation) {
         return;
       }
       ASSERT_EQ(status, ZrError_Success);
+      EXPECT_EQ(ZrFaultRequestedSize(1), buckets * sizeof(void *)) << "the bucket array";
       // Every bucket of the new table is empty and usable.
       EXPECT_EQ(entriesOf(table), Entries{});
       ZrAuHashtableDestroy(table);
@@ -166,6 +178,7 @@ TEST_F(AllocationFailure, InsertFailsCleanlyWithTheTableUnchanged) {
         return;
       }
       ASSERT_EQ(status, ZrError_Success);
+      EXPECT_EQ(ZrFaultRequestedSize(0), kEntryFields + key.size() + 1);
       EXPECT_EQ(ZrAuHashtableFind(table, key.c_str()), UINTPTR_MAX);
       EXPECT_EQ(entriesOf(table).size(), before.size() + 1);
       // The new entry is the newest with its key, so this takes the table back to where it was.
@@ -203,6 +216,41 @@ TEST_F(AllocationFailure, DestroyReleasesEveryEntryOnceWhateverTheShapeOfTheChai
   }
 }
 
+// The hash by its definition, one byte at a time.
+uint32_t hashOf(const std::string &key) {
+  uint32_t hash = 0;
+  for (char byte : key)
+    hash = hash * 31 + static_cast<uint32_t>(static_cast<signed char>(byte));
+  return hash;
+}
+
+// One key in each bucket, inserted in bucket order: destroy gathers every entry into the slot of
+// its own bucket and releases them all as one batch that fills the whole bucket array, so the
+// batch's first and last slots are the array's.
+TEST_F(AllocationFailure, DestroyReleasesAFullBucketArrayOfEntries) {
+  constexpr uint32_t kBuckets = 40000;
+  std::vector<std::string> keys(kBuckets);
+  uint32_t filled = 0;
+  for (uint32_t i = 0; filled < kBuckets; ++i) {
+    std::string key = "k" + std::to_string(i);
+    std::string &slot = keys[hashOf(key) % kBuckets];
+    if (slot.empty()) {
+      slot = std::move(key);
+      ++filled;
+    }
+  }
+  ZrAuHashtable *table = nullptr;
+  ASSERT_EQ(ZrAuHashtableCreate(kBuckets, &table), ZrError_Success);
+  Entries expected;
+  for (uint32_t bucket = 0; bucket < kBuckets; ++bucket) {
+    ASSERT_EQ(ZrAuHashtableInsert(table, keys[bucket].c_str(), bucket), ZrError_Success);
+    expected.emplace_back(keys[bucket], bucket);
+  }
+  EXPECT_EQ(entriesOf(table), expected) << "one entry per bucket, in bucket order";
+  ZrAuHashtableDestroy(table);
+  EXPECT_EQ(ZrFaultLiveBlocks(), live_);
+}
+
 TEST_F(AllocationFailure, TokenizeFailsCleanlyAtEachAllocation) {
   std::string many;
   for (int i = 0; i < 1000; ++i)
@@ -236,6 +284,12 @@ TEST_F(AllocationFailure, TokenizeFailsCleanlyAtEachAllocation) {
       } else {
         ASSERT_EQ(status, ZrError_Success);
         ASSERT_EQ(count, c.count);
+        if (c.allocations > 0) {
+          EXPECT_EQ(ZrFaultRequestedSize(0), c.text.size() + 1) << "the copy";
+        }
+        if (c.allocations > 1) {
+          EXPECT_EQ(ZrFaultRequestedSize(1), (count + 1) * sizeof(char *)) << "the array";
+        }
         if (count == 0)
           EXPECT_EQ(tokens, nullptr);
         else
@@ -250,11 +304,9 @@ TEST_F(AllocationFailure, TokenizeFailsCleanlyAtEachAllocation) {
 TEST_F(AllocationFailure, SizesThatWouldWrapAreRefusedBeforeAllocating) {
   ZrAuHashtable *table = nullptr;
   ASSERT_EQ(ZrAuHashtableCreate(3, &table), ZrError_Success);
-  // An entry's block holds its fields (three pointers and a 32-bit hash, which with padding take
-  // the room of four pointers on 32- and 64-bit hosts alike), the key and a NUL, and its size must
-  // fit in 32 bits. The longest key that fits reaches the allocator, made to fail here; one byte
-  // longer is refused without asking it.
-  constexpr uint32_t kLongestKey = UINT32_MAX - 4 * uint32_t{sizeof(void *)} - 1;
+  // An entry's size must fit in 32 bits. The longest key that fits reaches the allocator, made to
+  // fail here; one byte longer is refused without asking it.
+  constexpr uint32_t kLongestKey = UINT32_MAX - kEntryFields - 1;
   const struct {
     uint32_t length;
     uint32_t allocations;
@@ -280,6 +332,22 @@ TEST_F(AllocationFailure, SizesThatWouldWrapAreRefusedBeforeAllocating) {
   EXPECT_EQ(ZrFaultAllocations(), 0u);
   EXPECT_EQ(entriesOf(table), Entries{});
   ZrAuHashtableDestroy(table);
+  // The most buckets whose array fits in 32 bits: the array is asked for at its full size (and
+  // made to fail); one more is refused without asking.
+  constexpr uint32_t kMostBuckets = UINT32_MAX / sizeof(void *);
+  for (uint32_t buckets : {kMostBuckets, kMostBuckets + 1}) {
+    ZrFaultArm(1, true);
+    ZrAuHashtable *untouched = reinterpret_cast<ZrAuHashtable *>(&untouched);
+    table = untouched;
+    EXPECT_EQ(ZrAuHashtableCreate(buckets, &table), ZrError_InsufficientMemory) << buckets;
+    EXPECT_EQ(table, untouched);
+    if (buckets == kMostBuckets) {
+      EXPECT_EQ(ZrFaultAllocations(), 2u);
+      EXPECT_EQ(ZrFaultRequestedSize(1), uint64_t{buckets} * sizeof(void *));
+    } else {
+      EXPECT_LE(ZrFaultAllocations(), 1u) << "no bucket array asked for";
+    }
+  }
 }
 
 } // namespace

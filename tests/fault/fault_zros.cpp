@@ -232,8 +232,10 @@ void *ZrOsAlloc(uint32_t size) {
     requestedSizes[index] = size;
   if (index == failAt || (failForGood && index > failAt))
     return nullptr;
+#if SIZE_MAX <= UINT32_MAX
   if (size > SIZE_MAX - kRedZone)
     return nullptr; // a 32-bit host has no room for it anyway
+#endif
   size_t mapped = 0;
   void *block = nullptr;
 #if defined(__linux__) && UINTPTR_MAX > UINT32_MAX
