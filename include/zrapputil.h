@@ -504,7 +504,12 @@ ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValF32(const char *text, float *result) ZRA
  * The result is not always the double nearest to the text: the fraction's digits are divided by
  * their power of ten and the integer part is then added, each step rounded to double, so "1.14"
  * gives 1.1400000000000001. With an integer part above 4294967295 or more than nine fraction
- * digits, the result stays within a relative 1e-9 of the text.
+ * digits, the result stays within a relative 1e-9 of the text while the text's magnitude lies
+ * between DBL_MIN and DBL_MAX, the smallest normal and the largest double. Below DBL_MIN (about
+ * 2.2e-308) the result is a subnormal double or zero, whose precision shrinks with it: it stays
+ * within 1e-9 * DBL_MIN of the text, and a text below about 2.5e-324, half the smallest subnormal,
+ * reads as 0.0 (-0.0 with a '-'). Above DBL_MAX (about 1.8e308) the result is HUGE_VAL, infinity,
+ * with the text's sign; so it may be for a text within a relative 1e-9 below DBL_MAX.
  *
  * @param text the text to read from
  * @param[out] end where reading stopped; may be null

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -274,6 +275,31 @@ TEST(Strtod, BeyondTheAccumulatorsNothingWraps) {
   EXPECT_EQ(end, many.c_str() + many.size());
   std::string tiny = "0." + std::string(300, '0') + "25";
   EXPECT_NEAR(ZrAuStrtod(tiny.c_str(), nullptr), 2.5e-301, 2.5e-301 * 1e-9);
+}
+
+// Where doubles run out: below the smallest normal one the result is a subnormal or zero, within an
+// absolute bound rather than a relative one, and past the largest it is infinite.
+TEST(Strtod, BelowTheSmallestNormalAndPastTheLargestDouble) {
+  const auto fraction = [](size_t zeros, const char *digits) {
+    return "0." + std::string(zeros, '0') + digits;
+  };
+  const struct {
+    std::string text;
+    double value;
+  } subnormal[] = {
+      {fraction(309, "1"), 1e-310},     {fraction(315, "123456789"), 1.23456789e-316},
+      {fraction(323, "5"), 5e-324},     {fraction(323, "2"), 0.0},
+      {"-" + fraction(323, "2"), -0.0},
+  };
+  for (const auto &c : subnormal) {
+    const double value = ZrAuStrtod(c.text.c_str(), nullptr);
+    EXPECT_NEAR(value, c.value, 1e-9 * DBL_MIN) << c.text.size() << " bytes";
+    EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text.size() << " bytes";
+  }
+  EXPECT_EQ(ZrAuStrtod(("18" + std::string(307, '0')).c_str(), nullptr), HUGE_VAL);
+  EXPECT_EQ(ZrAuStrtod(("-18" + std::string(307, '0') + ".5").c_str(), nullptr), -HUGE_VAL);
+  const double largest = ZrAuStrtod(("17976931348623157" + std::string(292, '0')).c_str(), nullptr);
+  EXPECT_NEAR(largest, DBL_MAX, DBL_MAX * 1e-9);
 }
 
 // Texts of more than 2^32 digits, which 32-bit counts of digits would wrap. The run of zeros is
