@@ -9,6 +9,7 @@
 #include "zrapputil.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -20,27 +21,33 @@ struct Entry {
   bool live = true;
 };
 
+// The chains are kept by bucket for the buckets that have entries only, so that the model's cost
+// follows the entries and not the bucket count: a table of thousands of buckets costs the model no
+// more than one of a few.
 class Model {
 public:
-  explicit Model(uint32_t bucketCount) : chains_(bucketCount) {}
+  explicit Model(uint32_t bucketCount) : bucketCount_(bucketCount) {}
 
   // Bytes count as signed: 0xE9 adds -23.
   size_t bucketOf(const std::string &key) const {
     uint32_t hash = 0;
     for (char byte : key)
       hash = hash * 31 + static_cast<uint32_t>(static_cast<signed char>(byte));
-    return hash % chains_.size();
+    return hash % bucketCount_;
   }
 
   void insert(const std::string &key, uintptr_t value) {
-    std::vector<size_t> &chain = chains_[bucketOf(key)];
+    std::vector<size_t> &chain = chains_[static_cast<uint32_t>(bucketOf(key))];
     chain.insert(chain.begin(), entries_.size());
     entries_.push_back({key, value});
   }
 
   // The newest entry with the key, or -1.
   ptrdiff_t newest(const std::string &key) const {
-    for (size_t id : chains_[bucketOf(key)])
+    const auto chain = chains_.find(static_cast<uint32_t>(bucketOf(key)));
+    if (chain == chains_.end())
+      return -1;
+    for (size_t id : chain->second)
       if (entries_[id].key == key)
         return static_cast<ptrdiff_t>(id);
     return -1;
@@ -61,8 +68,11 @@ public:
     const ptrdiff_t id = newest(key);
     if (id < 0)
       return;
-    std::vector<size_t> &chain = chains_[bucketOf(key)];
+    const auto bucket = static_cast<uint32_t>(bucketOf(key));
+    std::vector<size_t> &chain = chains_[bucket];
     chain.erase(std::find(chain.begin(), chain.end(), static_cast<size_t>(id)));
+    if (chain.empty())
+      chains_.erase(bucket);
     entries_[id].live = false;
   }
 
@@ -74,15 +84,19 @@ public:
   // The index of the entry handed out, or -1 at the end; the end lasts until a rewind.
   ptrdiff_t next() {
     while (cursorEntry_ < 0) {
-      const uint32_t bucket = cursorBucket_ + 1;
-      if (bucket >= chains_.size())
+      // The first bucket with entries after the cursor's; the cursor stays on the last bucket at
+      // the end.
+      const auto chain =
+          cursorBucket_ == UINT32_MAX ? chains_.begin() : chains_.upper_bound(cursorBucket_);
+      if (chain == chains_.end()) {
+        cursorBucket_ = bucketCount_ - 1;
         return -1;
-      cursorBucket_ = bucket;
-      if (!chains_[bucket].empty())
-        cursorEntry_ = static_cast<ptrdiff_t>(chains_[bucket].front());
+      }
+      cursorBucket_ = chain->first;
+      cursorEntry_ = static_cast<ptrdiff_t>(chain->second.front());
     }
     const ptrdiff_t id = cursorEntry_;
-    const std::vector<size_t> &chain = chains_[cursorBucket_];
+    const std::vector<size_t> &chain = chains_.at(cursorBucket_);
     const auto at = std::find(chain.begin(), chain.end(), static_cast<size_t>(id));
     cursorEntry_ = at + 1 == chain.end() ? -1 : static_cast<ptrdiff_t>(*(at + 1));
     return id;
@@ -91,8 +105,9 @@ public:
   std::vector<Entry> &entries() { return entries_; }
 
 private:
-  std::vector<std::vector<size_t>> chains_; // entry indices, newest first
-  std::vector<Entry> entries_;              // every entry ever inserted, by index
+  uint32_t bucketCount_;
+  std::map<uint32_t, std::vector<size_t>> chains_; // entry indices by bucket, newest first
+  std::vector<Entry> entries_;                     // every entry ever inserted, by index
   uint32_t cursorBucket_ = UINT32_MAX;
   ptrdiff_t cursorEntry_ = -1;
 };
@@ -110,9 +125,15 @@ std::string keyFrom(fuzz::Input &input) {
   return key;
 }
 
-uint32_t bucketCountFrom(fuzz::Input &input) {
+// Mostly a few buckets, so that chains are long and shared; now and then up to 4096. Every walk
+// over a table (iteration, destroy) visits each of its buckets, so a run has at most one large
+// table: with one for every new table, the walks took nine tenths of the time.
+uint32_t bucketCountFrom(fuzz::Input &input, bool &largeTaken) {
   const uint8_t choice = input.byte();
-  return choice >= 0xF0 ? 1 + input.u32() % 4096 : 1 + choice % 16;
+  if (choice < 0xF0 || largeTaken)
+    return 1 + choice % 16;
+  largeTaken = true;
+  return 1 + input.u32() % 4096;
 }
 
 class Checked {
@@ -207,7 +228,8 @@ void checkRefusedCount(uint32_t bucketCount, ZrError status) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::Input input(data, size);
-  auto table = std::make_unique<Checked>(bucketCountFrom(input));
+  bool largeTaken = false;
+  auto table = std::make_unique<Checked>(bucketCountFrom(input, largeTaken));
   uintptr_t counter = 0;
   while (!input.empty()) {
     switch (input.byte() % 8) {
@@ -246,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         break;
       default:
         table.reset();
-        table = std::make_unique<Checked>(bucketCountFrom(input));
+        table = std::make_unique<Checked>(bucketCountFrom(input, largeTaken));
         break;
       }
       break;
