@@ -18,6 +18,9 @@ set(CPACK_PACKAGE_CONTACT
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+# Between releases the packages carry the development marker (ZrVersion.cmake), which sorts after
+# the release it follows, for dpkg as well.
+set(CPACK_PACKAGE_VERSION ${ZRAPPUTIL_VERSION_FULL})
 set(CPACK_SOURCE_GENERATOR "")
 
 if(UNIX AND NOT APPLE)
@@ -50,7 +53,7 @@ endif()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src ${PROJECT_BINARY_DIR}/zros)
   set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-  set(zrapputil_deb_version ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+  set(zrapputil_deb_version ${ZRAPPUTIL_VERSION_FULL}-${CPACK_DEBIAN_PACKAGE_RELEASE})
 
   # component, package, section, the description's lines (the first one is its summary; Debian
   # wants at most 80 columns)
@@ -107,7 +110,7 @@ ${zrapputil_license_text}")
   file(CONFIGURE OUTPUT ${zrapputil_deb_docs}/changelog.Debian CONTENT
 "zrapputil (${zrapputil_deb_version}) unstable; urgency=medium
 
-  * Packaged from libzrapputil ${PROJECT_VERSION}; its changes are in CHANGELOG.md of the
+  * Packaged from libzrapputil ${ZRAPPUTIL_VERSION_FULL}; its changes are in CHANGELOG.md of the
     sources.
 
  -- ${CPACK_PACKAGE_CONTACT}  ${zrapputil_deb_date}
@@ -138,7 +141,7 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
   set(CPACK_PACKAGE_FILE_NAME
-      lib${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}-${ZRAPPUTIL_WINDOWS_RUNTIME})
+      lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-${CPACK_SYSTEM_NAME}-${ZRAPPUTIL_WINDOWS_RUNTIME})
   if(NOT ZRAPPUTIL_WINDOWS_PDBS)
     set(CPACK_STRIP_FILES ON)
   endif()

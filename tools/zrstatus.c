@@ -35,12 +35,18 @@ static const char kUsageText[] =
     "Exit status: 0 when all is found; 1 when a code has no name, or a name or search finds\n"
     "nothing; 2 for a usage error; 3 when memory runs out or standard output cannot be written.\n";
 
-/* The header's version, as text: each number is expanded before it is quoted. */
+/*
+ * The version the build gives, with its development marker (1.1.0+git.0123456789ab) between
+ * releases; else the header's, as text: each number is expanded before it is quoted.
+ */
+#ifndef ZRSTATUS_VERSION
 #define ZRSTATUS_TEXT(number) #number
-#define ZRSTATUS_VERSION(major, minor, patch)                                                      \
+#define ZRSTATUS_NUMBERS(major, minor, patch)                                                      \
   ZRSTATUS_TEXT(major) "." ZRSTATUS_TEXT(minor) "." ZRSTATUS_TEXT(patch)
-static const char kVersionText[] = "zrstatus (libzrapputil) " ZRSTATUS_VERSION(
-    ZRAPPUTIL_VERSION_MAJOR, ZRAPPUTIL_VERSION_MINOR, ZRAPPUTIL_VERSION_PATCH) "\n";
+#define ZRSTATUS_VERSION                                                                           \
+  ZRSTATUS_NUMBERS(ZRAPPUTIL_VERSION_MAJOR, ZRAPPUTIL_VERSION_MINOR, ZRAPPUTIL_VERSION_PATCH)
+#endif
+static const char kVersionText[] = "zrstatus (libzrapputil) " ZRSTATUS_VERSION "\n";
 
 static const char kTryHelp[] = "Try 'zrstatus -h' for more information.\n";
 
