@@ -67,15 +67,19 @@ function(zrapputil_runtime_library target)
   elseif(MINGW)
     # A DLL named as on the platform (zros.dll, not libzros.dll), which imports nothing of the
     # compiler's runtime: only the OS services and Windows' own DLLs.
-    set_target_properties(${target} PROPERTIES PREFIX "")
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "STATIC_LIBRARY")
+      set_target_properties(${target} PROPERTIES PREFIX "")
+    endif()
     target_link_options(${target} PRIVATE -Wl,--no-undefined -static-libgcc -static-libstdc++)
   endif()
 endfunction()
 
 # A Windows program finds its DLLs beside it: copy the project's libraries there after each link,
-# so that the program runs straight from the build tree, natively or under an emulator.
+# so that the program runs straight from the build tree, natively or under an emulator. A static
+# build has none.
 function(zrapputil_dlls_beside target)
-  if(WIN32)
+  if(WIN32 AND zrapputil_library_type STREQUAL "SHARED")
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_RUNTIME_DLLS:${target}>
               $<TARGET_FILE_DIR:${target}>

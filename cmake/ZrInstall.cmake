@@ -6,45 +6,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The library needs libzros at run time, and consumers never name it, so it is installed beside
-# the library and found from there. ELF has no such rule of its own: where the libdir is not one
-# of the system's own, the library and the tool carry a search path relative to where they lie, so
-# that an installation can be moved; in a system directory, which the loader searches anyway, they
-# carry none, as distributions require. Windows finds DLLs beside the program anyway.
-if(UNIX AND NOT APPLE)
-  set(zrapputil_system_libdirs ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES}
-                               ${CMAKE_C_IMPLICIT_LINK_DIRECTORIES})
-  if(NOT CMAKE_INSTALL_FULL_LIBDIR IN_LIST zrapputil_system_libdirs)
-    set_target_properties(zrapputil PROPERTIES INSTALL_RPATH "$ORIGIN")
-    if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-      set_target_properties(zrstatus PROPERTIES INSTALL_RPATH "${CMAKE_INSTALL_LIBDIR}")
-    else()
-      file(RELATIVE_PATH zrapputil_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
-      set_target_properties(zrstatus PROPERTIES INSTALL_RPATH "$ORIGIN/${zrapputil_bin_to_lib}")
-    endif()
-  endif()
-endif()
-
-# Components, as distributions split a library: what programs need at run time (runtime), the
-# stand-in OS services (standin), which the platform brings on the device, what building against
-# the library needs (development), and the tool (tool).
-install(TARGETS zrapputil EXPORT zrapputilTargets
-        LIBRARY COMPONENT runtime NAMELINK_COMPONENT development
-        RUNTIME COMPONENT runtime
-        ARCHIVE COMPONENT development
-        FILE_SET HEADERS COMPONENT development)
-if(WIN32)
-  # The platform brings its own zros.dll: of the stand-in only its DLL is installed, and the
-  # package's targets leave it out, since a program that uses the library never links the OS
-  # services itself.
-  install(FILES $<TARGET_FILE:zros> DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT standin)
-else()
-  install(TARGETS zros EXPORT zrapputilTargets
-          LIBRARY COMPONENT standin NAMELINK_COMPONENT development
-          RUNTIME COMPONENT standin
-          ARCHIVE COMPONENT development)
-endif()
-install(TARGETS zrstatus EXPORT zrapputilToolTargets RUNTIME COMPONENT tool)
 # Manual pages and the like are installed compressed where gzip is at hand, as man and the
 # distributions expect them. zrapputil_gzip(file out) sets out to the file to install: file.gz, made
 # with every build, or else the file itself.
@@ -61,13 +22,67 @@ function(zrapputil_gzip file out)
   endif()
 endfunction()
 
+# As a part of another project, nothing is installed unless ZRAPPUTIL_INSTALL asks for it.
+if(NOT ZRAPPUTIL_INSTALL)
+  return()
+endif()
+
+# The library needs libzros at run time, and consumers never name it, so it is installed beside
+# the library and found from there. ELF has no such rule of its own: where the libdir is not one
+# of the system's own, the library and the tool carry a search path relative to where they lie, so
+# that an installation can be moved; in a system directory, which the loader searches anyway, they
+# carry none, as distributions require. Windows finds DLLs beside the program anyway.
+if(UNIX AND NOT APPLE AND zrapputil_library_type STREQUAL "SHARED")
+  set(zrapputil_system_libdirs ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES}
+                               ${CMAKE_C_IMPLICIT_LINK_DIRECTORIES})
+  if(NOT CMAKE_INSTALL_FULL_LIBDIR IN_LIST zrapputil_system_libdirs)
+    set_target_properties(zrapputil PROPERTIES INSTALL_RPATH "$ORIGIN")
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+      set(zrapputil_tool_rpath "${CMAKE_INSTALL_LIBDIR}")
+    else()
+      file(RELATIVE_PATH zrapputil_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+      set(zrapputil_tool_rpath "$ORIGIN/${zrapputil_bin_to_lib}")
+    endif()
+    if(TARGET zrstatus)
+      set_target_properties(zrstatus PROPERTIES INSTALL_RPATH "${zrapputil_tool_rpath}")
+    endif()
+  endif()
+endif()
+
+# Components, as distributions split a library: what programs need at run time (runtime), the
+# stand-in OS services (standin), which the platform brings on the device, what building against
+# the library needs (development), and the tool (tool).
+install(TARGETS zrapputil EXPORT zrapputilTargets
+        LIBRARY COMPONENT runtime NAMELINK_COMPONENT development
+        RUNTIME COMPONENT runtime
+        ARCHIVE COMPONENT development
+        FILE_SET HEADERS COMPONENT development)
+if(WIN32 AND zrapputil_library_type STREQUAL "SHARED")
+  # The platform brings its own zros.dll: of the stand-in only its DLL is installed, and the
+  # package's targets leave it out, since a program that uses the library never links the OS
+  # services itself.
+  install(FILES $<TARGET_FILE:zros> DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT standin)
+else()
+  # A static library leaves the OS services to the program's link, which takes the stand-in's
+  # archive, on Windows as well.
+  install(TARGETS zros EXPORT zrapputilTargets
+          LIBRARY COMPONENT standin NAMELINK_COMPONENT development
+          RUNTIME COMPONENT standin
+          ARCHIVE COMPONENT development)
+endif()
+if(TARGET zrstatus)
+  install(TARGETS zrstatus EXPORT zrapputilToolTargets RUNTIME COMPONENT tool)
+endif()
+
 if(WIN32)
   # As Windows users lay out an installation: beside MinGW's import library the one for
   # Microsoft's linkers, if it was made, and the .def it came from; a short README.txt and the
   # licence at the top, both with Windows line ends, and the manual page as text.
   get_target_property(zrapputil_def zrapputil ZRAPPUTIL_DEF_FILE)
   get_target_property(zrapputil_msvc_implib zrapputil ZRAPPUTIL_MSVC_IMPLIB)
-  install(FILES ${zrapputil_def} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+  if(zrapputil_def)
+    install(FILES ${zrapputil_def} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+  endif()
   if(zrapputil_msvc_implib)
     install(FILES ${zrapputil_msvc_implib} DESTINATION ${CMAKE_INSTALL_LIBDIR}
             COMPONENT development)
@@ -107,7 +122,7 @@ unpacked over this folder. ")
     install(FILES ${PROJECT_BINARY_DIR}/tools/zrstatus.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}
             COMPONENT tool)
   endif()
-else()
+elseif(TARGET zrstatus)
   zrapputil_gzip(${PROJECT_BINARY_DIR}/tools/zrstatus.1 zrapputil_manpage)
   install(FILES ${zrapputil_manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 endif()
@@ -120,14 +135,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/command_line.c
 set(zrapputil_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zrapputil)
 install(EXPORT zrapputilTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_package_dir}
         COMPONENT development)
-install(EXPORT zrapputilToolTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_package_dir}
-        COMPONENT tool)
+if(TARGET zrstatus)
+  install(EXPORT zrapputilToolTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_package_dir}
+          COMPONENT tool)
+endif()
 if(WIN32)
   # The package records the C runtime it is built for, and refuses a consumer on the other one
   # (zrapputilWindows.cmake). For MinGW-w64's GCC on msvcrt.dll, the specs file that switches it to
   # the universal runtime goes with the package, and the refusal names it.
   set(ZRAPPUTIL_PACKAGE_RUNTIME ${ZRAPPUTIL_WINDOWS_RUNTIME})
-  set(ZRAPPUTIL_PACKAGE_ZIP_STEM lib${PROJECT_NAME}-${PROJECT_VERSION}-win32)
+  set(ZRAPPUTIL_PACKAGE_ZIP_STEM lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-win32)
   set(ZRAPPUTIL_PACKAGE_UCRT_SPECS "")
   if(zrapputil_specs_file)
     set(ZRAPPUTIL_PACKAGE_UCRT_SPECS ${CMAKE_INSTALL_LIBDIR}/mingw-ucrt.specs)
@@ -150,25 +167,32 @@ install(FILES ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake
 
 # The pkg-config file. A relative directory is written relative to ${prefix}, an absolute one as it
 # is. The prefix itself is filled in while installing, so that the file names the prefix really
-# installed to (cmake --install --prefix), not the one configured. Not on Windows, where an
+# installed to (cmake --install --prefix), not the one configured. A space in a path is written
+# escaped, which pkg-config reads as part of the path and escapes again in the flags it prints, so
+# that a shell keeps such a flag whole. A static library's users link the OS services too
+# (pkg-config --static) and compile without the DLL's import declarations. Not on Windows, where an
 # installation is a folder that is moved (unpacked from the ZIP) and the prefix would be wrong;
 # programs there take the CMake package.
 foreach(kind IN ITEMS LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
-    set(zrapputil_pc_${kind} "${CMAKE_INSTALL_${kind}}")
+    string(REPLACE " " "\\ " zrapputil_pc_${kind} "${CMAKE_INSTALL_${kind}}")
   elseif(kind STREQUAL "LIBDIR")
     set(zrapputil_pc_${kind} "\${exec_prefix}/${CMAKE_INSTALL_${kind}}")
   else()
     set(zrapputil_pc_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
   endif()
 endforeach()
+if(zrapputil_library_type STREQUAL "STATIC")
+  set(zrapputil_pc_CFLAGS " -DZRAPPUTIL_STATIC")
+endif()
 if(NOT WIN32)
   install(CODE "
-    set(zrapputil_pc_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    string(REPLACE \" \" [[\\ ]] zrapputil_pc_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
     set(zrapputil_pc_LIBDIR [[${zrapputil_pc_LIBDIR}]])
     set(zrapputil_pc_INCLUDEDIR [[${zrapputil_pc_INCLUDEDIR}]])
     set(PROJECT_DESCRIPTION [[${PROJECT_DESCRIPTION}]])
     set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+    set(zrapputil_pc_CFLAGS [[${zrapputil_pc_CFLAGS}]])
     configure_file([[${CMAKE_CURRENT_LIST_DIR}/zrapputil.pc.in]]
                    [[${PROJECT_BINARY_DIR}/zrapputil.pc]] @ONLY)" COMPONENT development)
   install(FILES ${PROJECT_BINARY_DIR}/zrapputil.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig

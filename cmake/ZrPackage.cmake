@@ -30,8 +30,39 @@ if(UNIX AND NOT APPLE)
   else()
     set(CPACK_GENERATOR TGZ)
   endif()
+  # The tools the packages are made with: every package's binaries are stripped, and CPack's
+  # Debian generator asks dpkg for the architecture and dpkg-shlibdeps for the dependencies. A
+  # missing one is named now, and cpack then refuses to make a package rather than make a broken
+  # one (named for the wrong architecture, without dependencies or unstripped).
+  set(zrapputil_missing_tools "")
+  if(NOT CMAKE_STRIP OR NOT EXISTS "${CMAKE_STRIP}")
+    list(APPEND zrapputil_missing_tools "strip (Debian: binutils)")
+  endif()
+  if(CPACK_GENERATOR STREQUAL "DEB")
+    find_program(ZRAPPUTIL_DPKG dpkg)
+    find_program(ZRAPPUTIL_DPKG_SHLIBDEPS dpkg-shlibdeps)
+    foreach(tool IN ITEMS DPKG:dpkg:dpkg DPKG_SHLIBDEPS:dpkg-shlibdeps:dpkg-dev)
+      string(REPLACE ":" ";" tool ${tool})
+      list(GET tool 0 variable)
+      list(GET tool 1 program)
+      list(GET tool 2 package)
+      if(NOT EXISTS "${ZRAPPUTIL_${variable}}")
+        list(APPEND zrapputil_missing_tools "${program} (Debian: ${package})")
+      endif()
+    endforeach()
+  endif()
+  if(zrapputil_missing_tools)
+    list(JOIN zrapputil_missing_tools ", " zrapputil_missing_tools)
+    message(WARNING "cpack cannot make this build's packages (${CPACK_GENERATOR}) without "
+                    "${zrapputil_missing_tools}: install them and configure again.")
+  endif()
+
   set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/zrapputil-cpack.cmake)
   file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
+if(NOT "@zrapputil_missing_tools@" STREQUAL "")
+  message(FATAL_ERROR "This build's packages need @zrapputil_missing_tools@, which were not found "
+                      "when it was configured: install them and configure again.")
+endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
   if(NOT "@CMAKE_INSTALL_PREFIX@" STREQUAL "/usr")
     message(FATAL_ERROR "Debian packages need a build configured with CMAKE_INSTALL_PREFIX=/usr, "

@@ -15,6 +15,11 @@
  * (texts, seeds, positions, table values) remains the caller's.
  *
  * Objects may be used from different threads, one thread at a time per object.
+ *
+ * A program that links the static library (libzrapputil.a) rather than the shared one defines
+ * ZRAPPUTIL_STATIC before including this header: on Windows the entry points are otherwise declared
+ * as a DLL's imports. The static library's CMake target and pkg-config file define it for their
+ * users.
  */
 #ifndef ZRAPPUTIL_H
 #define ZRAPPUTIL_H
@@ -40,7 +45,9 @@
 
 /** @cond ZRAPPUTIL_INTERNAL */
 
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(ZRAPPUTIL_STATIC)
+#define ZRAU_API
+#elif defined(_WIN32)
 #if defined(ZRAPPUTIL_BUILDING)
 #define ZRAU_API __declspec(dllexport)
 #else

@@ -11,6 +11,9 @@
 namespace {
 
 TEST(Modules, TheBuiltLibraryAndTheStandInServicesAreLoaded) {
+#if defined(ZRAPPUTIL_STATIC)
+  GTEST_SKIP() << "the static library and the stand-in's archive are a part of the program";
+#endif
   // Called once, so that the library is surely loaded however the program was linked.
   EXPECT_STREQ(ZrAuErrorName(ZrError_Success), "Success");
   EXPECT_EQ(zrtest::folderOf(zrtest::fileDefining("ZrAuErrorName")),

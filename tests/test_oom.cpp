@@ -98,8 +98,10 @@ TEST_F(AllocationFailure, TheFaultInjectingServicesAreTheOnesInUse) {
 TEST_F(AllocationFailure, TheFaultInjectingServicesAndTheBuiltLibraryAreLoaded) {
   EXPECT_EQ(zrtest::folderOf(zrtest::fileDefining("ZrOsAlloc")), zrtest::expectedServicesFolder());
   EXPECT_EQ(zrtest::fileDefining("ZrOsAlloc"), zrtest::fileDefining("ZrFaultArm"));
+#if !defined(ZRAPPUTIL_STATIC) // else the library is a part of the program
   EXPECT_EQ(zrtest::folderOf(zrtest::fileDefining("ZrAuErrorName")),
             zrtest::expectedLibraryFolder());
+#endif
 }
 
 // The services' own checks, which fail any test of these programs that releases a block twice,

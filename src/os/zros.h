@@ -13,7 +13,10 @@
 
 #include <stdint.h> /* NOLINT(modernize-deprecated-headers): the header is C too */
 
-#if defined(_WIN32)
+/* ZROS_STATIC: the OS services are a static archive linked into the program (a static build). */
+#if defined(_WIN32) && defined(ZROS_STATIC)
+#define ZROS_API
+#elif defined(_WIN32)
 #if defined(ZROS_BUILDING)
 #define ZROS_API __declspec(dllexport)
 #else

@@ -1,12 +1,14 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-# Checks a built library's dynamic interface: it exports exactly the functions that its header
+# Checks a built library's interface: it exports exactly the functions that its header
 # declares for export, imports the OS services, and depends on no library but the OS services and
 # the system's own (the C runtime, and on Windows KERNEL32.dll). Reads ELF shared objects (nm -D,
-# objdump -p) and Windows DLLs (objdump -p: the export and import tables).
-#   cmake -DLIBRARY=<file> -DNM=<nm> -DOBJDUMP=<objdump> [-DROLE=zrapputil|zros]
-#         [-DSANITIZE=<sanitizers>] [-DRUNTIME=ucrt|msvcrt] -P check_exports.cmake
+# objdump -p) and Windows DLLs (objdump -p: the export and import tables), and of a static
+# library's archive what applies to it (readelf -s for ELF objects; nm and the linker's directives
+# for COFF ones).
+#   cmake -DLIBRARY=<file> -DNM=<nm> -DOBJDUMP=<objdump> [-DREADELF=<readelf>]
+#         [-DROLE=zrapputil|zros] [-DSANITIZE=<sanitizers>] [-DRUNTIME=ucrt|msvcrt] -P check_exports.cmake
 # ROLE zrapputil (the default) checks the library against include/zrapputil.h, zros the stand-in
 # OS services against src/os/zros.h. A sanitized build (SANITIZE as ZRAPPUTIL_SANITIZE) also
 # depends on the sanitizers' shared runtimes. RUNTIME is the C runtime of a Windows build
@@ -83,15 +85,69 @@ endfunction()
 
 run(headers ${OBJDUMP} -p "${LIBRARY}")
 set(format "")
+set(archive "")
 foreach(line IN LISTS headers)
-  if(line MATCHES "file format (pei-|pe-)")
+  if(line MATCHES "^In archive ")
+    set(archive " archive")
+  elseif(line MATCHES "file format (pei-|pe-)")
     set(format PE)
   elseif(line MATCHES "file format elf")
     set(format ELF)
   endif()
 endforeach()
+string(APPEND format "${archive}")
 
-if(format STREQUAL "ELF")
+if(format STREQUAL "ELF archive")
+  # A static library's objects: what a program linking them can call is what they define with
+  # default visibility, all else being hidden; what they need must be the OS services or the C
+  # runtime, never the C++ runtime, which a C program's link does not bring.
+  run(lines ${READELF} -s --wide "${LIBRARY}")
+  set(defined "")
+  set(undefined "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^ *[0-9]+: [0-9a-f]+ +[0-9]+ [A-Z_]+ +(GLOBAL|WEAK) +DEFAULT +([A-Z0-9]+) +([^ ]+)$")
+      if(CMAKE_MATCH_2 STREQUAL "UND")
+        list(APPEND undefined ${CMAKE_MATCH_3})
+      else()
+        list(APPEND defined ${CMAKE_MATCH_3})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES defined)
+  expect_exports("${defined}")
+  foreach(name IN LISTS undefined)
+    if(name MATCHES "^(_Z|__cxa_|__gxx_)")
+      list(APPEND failures "${name}, of the C++ runtime, is needed")
+    endif()
+  endforeach()
+  foreach(name IN LISTS IMPORTS)
+    if(NOT name IN_LIST undefined)
+      list(APPEND failures "${name} is not imported")
+    endif()
+  endforeach()
+
+elseif(format STREQUAL "PE archive")
+  # COFF objects have no visibility: the entry points must be there, and no object may ask the
+  # linker to export anything from the program it becomes a part of.
+  run(lines ${NM} -g --defined-only "${LIBRARY}")
+  set(defined "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES " T _?([A-Za-z_][A-Za-z0-9_]*)$")
+      list(APPEND defined ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  foreach(name IN LISTS EXPORTS)
+    if(NOT name IN_LIST defined)
+      list(APPEND failures "${name} is not defined")
+    endif()
+  endforeach()
+  # objdump fails when no object has directives at all.
+  execute_process(COMMAND ${OBJDUMP} -s -j .drectve "${LIBRARY}" OUTPUT_VARIABLE lines ERROR_QUIET)
+  if(lines MATCHES "-export:")
+    list(APPEND failures "an object exports symbols (.drectve -export:)")
+  endif()
+
+elseif(format STREQUAL "ELF")
   # Symbol names from nm's "address type name" lines, without any version suffix.
   function(symbols out)
     run(lines ${NM} -D ${ARGN} "${LIBRARY}")

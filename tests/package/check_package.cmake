@@ -4,8 +4,9 @@
 # Installs the project into temporary prefixes and uses it from outside, as a consumer would: an
 # outside project found with find_package, and C and C++ programs compiled by hand with the flags
 # pkg-config gives. Both for the build at hand (a relative libdir, installed with --prefix) and for
-# a second, small build whose libdir is absolute and lies outside its prefix; the build at hand's
-# archive from cpack, unpacked; and the library built as a part of an outside project.
+# a second, small build whose libdir is absolute and lies outside its prefix; and the build at
+# hand's archive from cpack, unpacked. The library as a part of an outside project, and static,
+# are check_switches.cmake's.
 #   cmake <the variables of common.cmake> -DRUNPATH=<the library's install RPATH>
 #         -DMANUAL=<whether the reference's manual pages are built> [-DMAN=<man>]
 #         -P check_package.cmake
@@ -114,11 +115,4 @@ run(${CMAKE_COMMAND} --install ${WORK_DIR}/absolute-build ${config})
 set(RUNPATH ${libdir})
 check_installation(${prefix} ${libdir} OFF)
 
-# The library as a part of an outside project, built with it.
-set(build ${WORK_DIR}/subproject)
-generate(${build} ${consumer} -DZRAPPUTIL_SOURCE_DIR=${SOURCE_DIR})
-expect_output("C: TestCommandLineError" ${build}/consumer_c)
-expect_output("C++: Busy" ${build}/consumer_cpp)
-
-message(STATUS "installed, found and used with find_package and pkg-config, in C and C++, and "
-               "built as a part of an outside project")
+message(STATUS "installed, found and used with find_package and pkg-config, in C and C++")
