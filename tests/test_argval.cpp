@@ -287,18 +287,22 @@ TEST(Strtod, BelowTheSmallestNormalAndPastTheLargestDouble) {
     std::string text;
     double value;
   } subnormal[] = {
-      {fraction(309, "1"), 1e-310},     {fraction(315, "123456789"), 1.23456789e-316},
-      {fraction(323, "5"), 5e-324},     {fraction(323, "2"), 0.0},
-      {"-" + fraction(323, "2"), -0.0},
+      {fraction(309, "1"), 1e-310},
+      {fraction(315, "123456789"), 1.23456789e-316},
+      {fraction(323, "5"), 5e-324},
+      {fraction(323, "2"), 0.0},
+      {std::string("-").append(fraction(323, "2")), -0.0},
   };
   for (const auto &c : subnormal) {
     const double value = ZrAuStrtod(c.text.c_str(), nullptr);
     EXPECT_NEAR(value, c.value, 1e-9 * DBL_MIN) << c.text.size() << " bytes";
     EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text.size() << " bytes";
   }
-  EXPECT_EQ(ZrAuStrtod(("18" + std::string(307, '0')).c_str(), nullptr), HUGE_VAL);
-  EXPECT_EQ(ZrAuStrtod(("-18" + std::string(307, '0') + ".5").c_str(), nullptr), -HUGE_VAL);
-  const double largest = ZrAuStrtod(("17976931348623157" + std::string(292, '0')).c_str(), nullptr);
+  EXPECT_EQ(ZrAuStrtod(std::string("18").append(307, '0').c_str(), nullptr), HUGE_VAL);
+  EXPECT_EQ(ZrAuStrtod(std::string("-18").append(307, '0').append(".5").c_str(), nullptr),
+            -HUGE_VAL);
+  const double largest =
+      ZrAuStrtod(std::string("17976931348623157").append(292, '0').c_str(), nullptr);
   EXPECT_NEAR(largest, DBL_MAX, DBL_MAX * 1e-9);
 }
 

@@ -234,7 +234,7 @@ TEST_F(AllocationFailure, DestroyReleasesAFullBucketArrayOfEntries) {
   std::vector<std::string> keys(kBuckets);
   uint32_t filled = 0;
   for (uint32_t i = 0; filled < kBuckets; ++i) {
-    std::string key = "k" + std::to_string(i);
+    std::string key = std::string("k").append(std::to_string(i));
     std::string &slot = keys[hashOf(key) % kBuckets];
     if (slot.empty()) {
       slot = std::move(key);
