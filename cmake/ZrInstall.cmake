@@ -98,7 +98,7 @@ toolchain on the universal runtime (windows.md says how to switch Debian's)")
 Debian's as they come")
     set(zrapputil_other_runtime ucrt)
   endif()
-  set(zrapputil_windows_package lib${PROJECT_NAME}-${PROJECT_VERSION}-win32)
+  set(zrapputil_windows_package lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-win32)
   set(zrapputil_readme_symbols "")
   if(ZRAPPUTIL_WINDOWS_PDBS)
     set(zrapputil_readme_symbols "Debugging symbols (PDBs): ${zrapputil_windows_package}-${ZRAPPUTIL_WINDOWS_RUNTIME}-symbols.zip,
