@@ -398,6 +398,8 @@ typedef enum ZrError {
 } ZrError;
 
 /**
+ * @brief the name of a status code
+ *
  * Returns the name of a status code, such as "TestCommandLineError" for 0x00080002, exactly as the
  * platform spells it, or "Unknown error code" for any value that has no name (holes inside a
  * group, unknown groups, negative values). Never returns null. The text is constant data of the
@@ -418,6 +420,8 @@ ZRAU_API const char *ZRAU_CALL ZrAuErrorName(ZrError code) ZRAU_NOEXCEPT;
  */
 
 /**
+ * @brief scan the next argument of a command line for options
+ *
  * Scans one argument of argv per call. specification lists the known option letters; a letter
  * followed by ':' takes a value ("ab:c": flags 'a' and 'c', option 'b' with a value). *position is
  * the caller's scanning position: set it to 0 to start; the scan begins at argv[1]. Only argv[1] to
@@ -459,6 +463,8 @@ ZRAU_API ZrError ZRAU_CALL ZrAuGetOpt(int32_t argc, char *const *argv, const cha
  */
 
 /**
+ * @brief convert a whole text to an unsigned 32-bit number
+ *
  * Converts a whole text to an unsigned 32-bit number: leading white space, one optional sign and
  * the prefixes 0x (hexadecimal) and 0 (octal) are accepted, and a '-' negates modulo 2^32 ("-1"
  * gives 4294967295). The text must be used up entirely: otherwise, and for a null or empty text,
@@ -476,6 +482,8 @@ ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValU32(const char *text, uint32_t *result,
                                             uint32_t extra) ZRAU_NOEXCEPT;
 
 /**
+ * @brief convert a whole text to a signed 32-bit number
+ *
  * Converts a whole text to a signed 32-bit number: one optional sign, then what ZrAuGetArgValU32
  * accepts, negated in two's complement for '-'. There is no range check: "4294967295" gives -1 and
  * "-2147483648" the most negative value. On any failure returns ZrError_TestCommandLineError and
@@ -490,6 +498,8 @@ ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValS32(const char *text, int32_t *result,
                                             uint32_t extra) ZRAU_NOEXCEPT;
 
 /**
+ * @brief convert a whole text to a float
+ *
  * Converts a whole text to a float with ZrAuStrtod, rounding its result to single precision.
  * Returns ZrError_TestCommandLineError unless the whole text was read; *result receives the value
  * read even then ("12.5x" stores 12.5) and is left alone for a null text.
@@ -501,6 +511,8 @@ ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValS32(const char *text, int32_t *result,
 ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValF32(const char *text, float *result) ZRAU_NOEXCEPT;
 
 /**
+ * @brief read a decimal number from the start of a text
+ *
  * Reads a decimal number from the start of text: an optional sign, digits, and optionally a '.'
  * with digits after it. At least one digit is needed in all, on either side of the '.': "5." is
  * read whole as 5.0 and ".5" as 0.5, while ".", "-." and "-" are no number. No white space,
@@ -533,6 +545,8 @@ ZRAU_API double ZRAU_CALL ZrAuStrtod(const char *text, char **end) ZRAU_NOEXCEPT
  */
 
 /**
+ * @brief print formatted text on standard output
+ *
  * Prints to standard output through the C runtime's vprintf and returns its result: the number of
  * characters written, negative on an output error. Adds nothing and flushes nothing of its own.
  * The runtime locks standard output for the whole call, so the texts of two calls never mix.
@@ -543,6 +557,8 @@ ZRAU_API double ZRAU_CALL ZrAuStrtod(const char *text, char **end) ZRAU_NOEXCEPT
 ZRAU_API int32_t ZRAU_CALL ZrAuPrintf(const char *format, ...) ZRAU_NOEXCEPT ZRAU_PRINTF_FORMAT;
 
 /**
+ * @brief read a line from the console (not provided)
+ *
  * Not provided by this library: returns ZrError_NotImplemented and touches neither argument.
  *
  * @param buffer not used
@@ -552,6 +568,8 @@ ZRAU_API int32_t ZRAU_CALL ZrAuPrintf(const char *format, ...) ZRAU_NOEXCEPT ZRA
 ZRAU_API ZrError ZRAU_CALL ZrAuReadline(char *buffer, uint32_t size) ZRAU_NOEXCEPT;
 
 /**
+ * @brief the next number of a reproducible 16-bit pseudo-random sequence
+ *
  * Returns the next number from 0 to 65535 of a reproducible sequence whose whole state is the
  * caller's *seed: seed = seed * 1103515245 + 12345 (mod 2^32), and the result is the new seed's
  * upper 16 bits. The same starting seed always gives the same sequence.
@@ -573,6 +591,8 @@ ZRAU_API uint32_t ZRAU_CALL ZrAuRand16(uint32_t *seed) ZRAU_NOEXCEPT;
 typedef struct ZrAuHashtable ZrAuHashtable; /* NOLINT(modernize-use-using): the header is C too */
 
 /**
+ * @brief create a hash table
+ *
  * Creates a table of bucketCount chains; it never grows, so choose the count for the number of
  * keys expected. On ZrError_Success *table receives the table, which the caller owns until
  * ZrAuHashtableDestroy. Returns ZrError_BadParameter for a count of 0 and
@@ -587,6 +607,8 @@ ZRAU_API ZrError ZRAU_CALL ZrAuHashtableCreate(uint32_t bucketCount,
                                                ZrAuHashtable **table) ZRAU_NOEXCEPT;
 
 /**
+ * @brief add an entry to a hash table
+ *
  * Adds an entry with a copy of key and the caller's value, ahead of any older entry with the same
  * key (which stays, hidden, behind it). The value is stored as it is and never interpreted or
  * released. Returns ZrError_InsufficientMemory, with the table unchanged, when memory runs out.
@@ -601,6 +623,8 @@ ZRAU_API ZrError ZRAU_CALL ZrAuHashtableInsert(ZrAuHashtable *table, const char 
                                                uintptr_t value) ZRAU_NOEXCEPT;
 
 /**
+ * @brief find the value of a key in a hash table
+ *
  * Returns the value of the newest entry with this key, or 0 when there is none or table is null;
  * a stored 0 therefore looks like a missing key. key must not be null when table is not.
  *
@@ -611,6 +635,8 @@ ZRAU_API ZrError ZRAU_CALL ZrAuHashtableInsert(ZrAuHashtable *table, const char 
 ZRAU_API uintptr_t ZRAU_CALL ZrAuHashtableFind(ZrAuHashtable *table, const char *key) ZRAU_NOEXCEPT;
 
 /**
+ * @brief remove an entry from a hash table
+ *
  * Removes the newest entry with this key, if there is one, and releases its copy of the key; the
  * value is the caller's and is not touched. An older entry with the same key becomes visible again.
  * Neither table nor key may be null.
@@ -621,6 +647,8 @@ ZRAU_API uintptr_t ZRAU_CALL ZrAuHashtableFind(ZrAuHashtable *table, const char 
 ZRAU_API void ZRAU_CALL ZrAuHashtableDelete(ZrAuHashtable *table, const char *key) ZRAU_NOEXCEPT;
 
 /**
+ * @brief restart the iteration of a hash table
+ *
  * Puts the table's one iteration cursor before the first entry. A new table needs no rewind. table
  * must not be null.
  *
@@ -629,6 +657,8 @@ ZRAU_API void ZRAU_CALL ZrAuHashtableDelete(ZrAuHashtable *table, const char *ke
 ZRAU_API void ZRAU_CALL ZrAuHashtableRewind(ZrAuHashtable *table) ZRAU_NOEXCEPT;
 
 /**
+ * @brief hand out the next entry of a hash table's iteration
+ *
  * Hands out the entry at the cursor and moves the cursor on: *key receives the entry's own copy of
  * the key, valid until that entry is deleted or the table destroyed, and *value its value. At the
  * end, and on every call after it until the next rewind, *key receives null and *value 0.
@@ -652,6 +682,8 @@ ZRAU_API void ZRAU_CALL ZrAuHashtableGetNext(ZrAuHashtable *table, const char **
                                              uintptr_t *value) ZRAU_NOEXCEPT;
 
 /**
+ * @brief release a hash table
+ *
  * Releases the table and all its entries, but not the values. A null table is accepted.
  *
  * @param table the table, or null
@@ -667,6 +699,8 @@ ZRAU_API void ZRAU_CALL ZrAuHashtableDestroy(ZrAuHashtable *table) ZRAU_NOEXCEPT
  */
 
 /**
+ * @brief split a text into tokens at a delimiter byte
+ *
  * Splits text at every delimiter byte into tokens; runs of delimiters count as one and delimiters
  * at either end are ignored, so no token is empty. *count receives the number of tokens and
  * *tokens a null-terminated array of them in the order of the text, or null when there are none
@@ -687,6 +721,8 @@ ZRAU_API ZrError ZRAU_CALL ZrAuTokenize(const char *text, char delimiter, uint32
                                         char ***tokens) ZRAU_NOEXCEPT;
 
 /**
+ * @brief release the tokens of a text
+ *
  * Releases a result of ZrAuTokenize. count is not read. A null array, or one whose entry 0 is null,
  * is left alone.
  *
