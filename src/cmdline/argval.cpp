@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 // The decimal reader's results are defined by rounding each step to double. Arithmetic carried in
 // wider registers, as on the x87 unit, would round twice and give other results.
@@ -51,41 +50,37 @@ double scaleDown(double value, size_t exponent) {
   return value / kPowersOfTen[exponent];
 }
 
-bool isDigit(char byte) {
-  return static_cast<unsigned char>(byte - '0') < 10;
-}
-
-// Digits are gathered in 64 bits; once nineteen significant ones are held, further digits only
-// count as a power of ten, which keeps texts of any length within the precision of a double. The
-// counts are as wide as a text can be long, so that no number of digits wraps them.
+// Digits are gathered in 64 bits while one more surely fits; every digit after that only counts as
+// a power of ten, which keeps texts of any length within the precision of a double. The counts are
+// as wide as a text can be long, so that no number of digits wraps them.
 struct Digits {
   uint64_t value = 0;
   size_t count = 0;   // digits read
   size_t dropped = 0; // digits read but not held in value
 };
 
-// The digits past the nineteenth, of long numbers only, out of line so that the loop which short
-// numbers reach stays small enough to be inlined. Zeros ahead of the first significant digit, and
-// every digit once the value is full, leave the value as it is: the C runtime's scan passes over
-// such runs, however long.
-[[gnu::noinline]] const char *readMoreDigits(const char *p, uint64_t &value, size_t &dropped) {
-  if (value == 0)
-    p += std::strspn(p, "0");
-  for (; isDigit(*p) && value < UINT64_MAX / 10 - 1; ++p)
-    value = value * 10 + static_cast<uint64_t>(*p - '0');
-  dropped = std::strspn(p, "0123456789");
-  return p + dropped;
+constexpr uint64_t kFull = UINT64_MAX / 10 - 1; // a value from which one more digit might not fit
+
+// The digit's value, or 10 or more for a byte that is no digit.
+uint32_t digitOf(char byte) {
+  return static_cast<unsigned char>(byte) - uint32_t{'0'};
 }
 
-// The first nineteen digits always fit, so the loop that takes them, the only one that short
-// numbers reach, needs no check of its own on the value.
 const char *readDigits(const char *p, Digits &digits) {
   const char *start = p;
   uint64_t value = 0;
-  for (; isDigit(*p) && p - start < 19; ++p)
-    value = value * 10 + static_cast<uint64_t>(*p - '0');
-  if (isDigit(*p))
-    p = readMoreDigits(p, value, digits.dropped);
+  // The first nineteen digits always fit (10^19 - 1 < kFull * 10), so their loop tests nothing
+  // else. One loop for all digits, testing the count or the value at each, took 23 to 28 % more
+  // time on the bench's decimal job on x86-64 and 0 to 7 % more on 32-bit x86 (A/B runs of
+  // 2026-12-24).
+  for (uint32_t digit; (digit = digitOf(*p)) < 10 && p - start < 19; ++p)
+    value = value * 10 + digit;
+  for (uint32_t digit; (digit = digitOf(*p)) < 10; ++p) {
+    if (value < kFull)
+      value = value * 10 + digit;
+    else
+      ++digits.dropped;
+  }
   digits.value = value;
   digits.count = static_cast<size_t>(p - start);
   return p;
@@ -111,11 +106,14 @@ double readDecimal(const char *text, char **end) {
     return 0.0;
   *end = const_cast<char *>(p);
 
+  // The result is defined by this sequence of roundings to double: the quotient of the fraction's
+  // digits and their power of ten first, then its sum with the integer part. Both branches compute
+  // exactly that. The first one serves where both parts fit in 32 bits and nothing was dropped:
+  // there each part converts to double in one instruction, where a 64-bit one takes a sequence
+  // (through the x87 unit and memory on 32-bit x86), and no power needs steps. It takes 18 % off
+  // the bench's decimal job on x86-64 and 24 % on 32-bit x86 (A/B runs of 2026-12-24).
   double magnitude;
   if (whole.value <= UINT32_MAX && whole.dropped == 0 && fraction.count <= 9) {
-    // Within 32-bit accumulators the result is defined by this exact sequence of roundings:
-    // the quotient of numerator and denominator first, then its sum with the integer part. The
-    // denominator, 10^count with count at most 9, is exact in a double, so the table serves.
     magnitude =
         static_cast<double>(static_cast<uint32_t>(fraction.value)) / kPowersOfTen[fraction.count] +
         static_cast<double>(static_cast<uint32_t>(whole.value));
