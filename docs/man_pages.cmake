@@ -8,7 +8,9 @@
 # and zrapputil(3), the overview. The status family's page has a table of the codes, read from
 # ZR_ERROR_MAP in the header itself, so that it cannot drift from the list.
 #   cmake -DXML=<Doxygen's XML folder> -DHEADER=<zrapputil.h> -DOUTPUT=<folder of the pages>
-#         -DVERSION=<X.Y.Z> -DHTML=<where the HTML reference is installed> -P man_pages.cmake
+#         -DVERSION=<X.Y.Z> -DHTML=<where the HTML reference is installed>
+#         -DMAINPAGE=<the overview of the HTML reference, whose example zrapputil(3) shows>
+#         -P man_pages.cmake
 # The date of the pages is the build's, or SOURCE_DATE_EPOCH's when that is set.
 cmake_policy(VERSION 3.25)
 
@@ -374,6 +376,19 @@ foreach(family IN LISTS families)
 endforeach()
 list(APPEND pages "zrstatus(1)")
 see_also("${pages}" related)
+
+# Its example is the one the HTML reference opens with, the first C block of the overview.
+file(READ "${MAINPAGE}" mainpage)
+string(FIND "${mainpage}" "```c\n" begin)
+if(begin LESS 0)
+  message(FATAL_ERROR "${MAINPAGE} has no C example")
+endif()
+math(EXPR begin "${begin} + 5")
+string(SUBSTRING "${mainpage}" ${begin} -1 example)
+string(FIND "${example}" "\n```" end)
+string(SUBSTRING "${example}" 0 ${end} example)
+escape("${example}" example)
+string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" example "${example}")
 file(WRITE "${OUTPUT}/zrapputil.3"
      ".TH zrapputil 3 ${date} ${footer}\n${no_hyphens}"
      ".SH NAME\nzrapputil \\- utilities for the command\\-line test programs of the device platform\n"
@@ -383,4 +398,6 @@ file(WRITE "${OUTPUT}/zrapputil.3"
      ".PP\nC++ programs may also include\n.IR zrapputil.hpp ,\n"
      "a header-only layer of owning types and ranges over these functions,\n"
      "described in the HTML reference,\n.IR ${HTML}/index.html .\n"
+     ".SH EXAMPLES\nA test program's command line, with one option that takes a number:\n"
+     ".PP\n.in +4n\n.nf\n${example}\n.fi\n.in\n"
      ".SH SEE ALSO\n${related}")
