@@ -16,8 +16,9 @@ cmake_policy(VERSION 3.25)
 
 string(TIMESTAMP date "%Y-%m-%d" UTC)
 set(footer "\"libzrapputil ${VERSION}\" \"libzrapputil Manual\"")
-# The pages are full of identifiers, which must not be cut at the end of a line.
-set(no_hyphens ".nh\n")
+# The pages are full of identifiers, which must not be cut at the end of a line, nor spread
+# apart to fill one.
+set(no_hyphens ".nh\n.ad l\n")
 set(link_line [[.PP
 Link with
 .BR \-lzrapputil ,
@@ -155,7 +156,16 @@ macro(read_members xml prefix)
       to_troff("${detail}" ".PP" ${name}_description)
       take("${detail}" simplesect returned rest)
       string(REGEX REPLACE "<simplesect[^>]*>" "" returned "${returned}")
-      to_troff("${returned}" ".PP" ${name}_return)
+      to_troff("${returned}" ".PP" returned)
+      set(${name}_return "")
+      if(NOT returned STREQUAL "")
+        # A sentence of its own, where the header has a phrase after @return.
+        string(REGEX REPLACE "([^.])$" "\\1." returned "${returned}")
+        string(SUBSTRING "${returned}" 0 1 first)
+        string(SUBSTRING "${returned}" 1 -1 rest)
+        string(TOUPPER "${first}" first)
+        set(${name}_return "${first}${rest}")
+      endif()
     elseif(NOT member MATCHES "^<memberdef kind=\"enum\"" AND NOT name IN_LIST ${prefix}_others)
       # An enumeration is described at its typedef, of the same name.
       list(APPEND ${prefix}_others ${name})
