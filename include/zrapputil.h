@@ -448,7 +448,8 @@ ZRAU_API const char *ZRAU_CALL ZrAuErrorName(ZrError code) ZRAU_NOEXCEPT;
  * @param[in,out] position the caller's scanning position
  * @param[out] option the letter found, or 0
  * @param[out] value the option's value or the plain argument, or null
- * @return ZrError_Success or ZrError_TestCommandLineError
+ * @retval ZrError_Success an option, a plain argument or the end of the arguments was found
+ * @retval ZrError_TestCommandLineError the argument cannot be accepted, or *position is negative
  */
 ZRAU_API ZrError ZRAU_CALL ZrAuGetOpt(int32_t argc, char *const *argv, const char *specification,
                                       int32_t *position, int32_t *option,
@@ -476,7 +477,9 @@ ZRAU_API ZrError ZRAU_CALL ZrAuGetOpt(int32_t argc, char *const *argv, const cha
  * @param text the text to convert
  * @param[out] result the number
  * @param extra not read
- * @return ZrError_Success or ZrError_TestCommandLineError
+ * @retval ZrError_Success the whole text is a number of 32 bits
+ * @retval ZrError_TestCommandLineError the text is null, empty, not a number as a whole, or a
+ *         number above 4294967295
  */
 ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValU32(const char *text, uint32_t *result,
                                             uint32_t extra) ZRAU_NOEXCEPT;
@@ -492,7 +495,9 @@ ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValU32(const char *text, uint32_t *result,
  * @param text the text to convert
  * @param[out] result the number
  * @param extra passed on
- * @return ZrError_Success or ZrError_TestCommandLineError
+ * @retval ZrError_Success the whole text is a number
+ * @retval ZrError_TestCommandLineError the text, after one optional sign, is one that
+ *         ZrAuGetArgValU32 refuses
  */
 ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValS32(const char *text, int32_t *result,
                                             uint32_t extra) ZRAU_NOEXCEPT;
@@ -506,7 +511,8 @@ ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValS32(const char *text, int32_t *result,
  *
  * @param text the text to convert
  * @param[out] result the number
- * @return ZrError_Success or ZrError_TestCommandLineError
+ * @retval ZrError_Success the whole text was read as a number
+ * @retval ZrError_TestCommandLineError the text is null, or ZrAuStrtod did not read all of it
  */
 ZRAU_API ZrError ZRAU_CALL ZrAuGetArgValF32(const char *text, float *result) ZRAU_NOEXCEPT;
 
@@ -563,7 +569,7 @@ ZRAU_API int32_t ZRAU_CALL ZrAuPrintf(const char *format, ...) ZRAU_NOEXCEPT ZRA
  *
  * @param buffer not used
  * @param size not used
- * @return ZrError_NotImplemented
+ * @retval ZrError_NotImplemented always
  */
 ZRAU_API ZrError ZRAU_CALL ZrAuReadline(char *buffer, uint32_t size) ZRAU_NOEXCEPT;
 
@@ -601,7 +607,9 @@ typedef struct ZrAuHashtable ZrAuHashtable; /* NOLINT(modernize-use-using): the 
  *
  * @param bucketCount the number of chains, at least 1
  * @param[out] table the new table
- * @return ZrError_Success, ZrError_BadParameter or ZrError_InsufficientMemory
+ * @retval ZrError_Success the table was created
+ * @retval ZrError_BadParameter a bucketCount of 0
+ * @retval ZrError_InsufficientMemory memory ran out, or the bucket array would be too large
  */
 ZRAU_API ZrError ZRAU_CALL ZrAuHashtableCreate(uint32_t bucketCount,
                                                ZrAuHashtable **table) ZRAU_NOEXCEPT;
@@ -617,7 +625,8 @@ ZRAU_API ZrError ZRAU_CALL ZrAuHashtableCreate(uint32_t bucketCount,
  * @param table the table
  * @param key the key, copied
  * @param value the value, stored as it is
- * @return ZrError_Success or ZrError_InsufficientMemory
+ * @retval ZrError_Success the entry was added
+ * @retval ZrError_InsufficientMemory memory ran out; the table is unchanged
  */
 ZRAU_API ZrError ZRAU_CALL ZrAuHashtableInsert(ZrAuHashtable *table, const char *key,
                                                uintptr_t value) ZRAU_NOEXCEPT;
@@ -715,7 +724,8 @@ ZRAU_API void ZRAU_CALL ZrAuHashtableDestroy(ZrAuHashtable *table) ZRAU_NOEXCEPT
  * @param delimiter the byte between tokens
  * @param[out] count the number of tokens
  * @param[out] tokens the array of tokens, or null
- * @return ZrError_Success or ZrError_InsufficientMemory
+ * @retval ZrError_Success the text was split
+ * @retval ZrError_InsufficientMemory memory ran out
  */
 ZRAU_API ZrError ZRAU_CALL ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
                                         char ***tokens) ZRAU_NOEXCEPT;

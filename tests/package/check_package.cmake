@@ -18,7 +18,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 # The reference of an installation: the HTML, opening on the overview, with the C++ layer; a manual
 # page for every function that the installed header declares, whose NAME line is its own (what
 # whatis and apropos show, as lexgrog reads it for mandb), with the include and the link line in
-# its SYNOPSIS and a SEE ALSO; the status family's page with a row for every code of ZR_ERROR_MAP;
+# its SYNOPSIS, ERRORS where it returns a ZrError, and a SEE ALSO; the status family's page with a row for every code of ZR_ERROR_MAP;
 # and none of the pages with a warning of groff's.
 function(check_reference prefix)
   foreach(file index.html classzrau_1_1Table.html group__zrapputil__hashtable.html)
@@ -34,6 +34,8 @@ function(check_reference prefix)
   file(READ ${prefix}/${INCLUDEDIR}/zrapputil.h header)
   string(REGEX MATCHALL "ZRAU_API[^;]*ZRAU_CALL ZrAu[A-Za-z0-9]+\\(" declarations "${header}")
   string(REGEX REPLACE "[^;]*ZRAU_CALL (ZrAu[A-Za-z0-9]+)\\(" "\\1" functions "${declarations}")
+  string(REGEX MATCHALL "ZRAU_API ZrError ZRAU_CALL ZrAu[A-Za-z0-9]+\\(" failing "${header}")
+  string(REGEX REPLACE "[^;]*ZRAU_CALL (ZrAu[A-Za-z0-9]+)\\(" "\\1" failing "${failing}")
   list(LENGTH functions count)
   if(count LESS 18)
     message(FATAL_ERROR "only ${count} functions found in the installed header: ${functions}")
@@ -66,6 +68,9 @@ function(check_reference prefix)
     if(NOT text MATCHES "SYNOPSIS\n +#include <zrapputil.h>\n" OR
        NOT text MATCHES "SEE ALSO\n.*zrstatus\\(1\\)")
       message(FATAL_ERROR "${page} lacks the include or a SEE ALSO:\n${text}")
+    endif()
+    if(name IN_LIST failing AND NOT text MATCHES "\nERRORS\n +ZrError_[A-Za-z]+\n")
+      message(FATAL_ERROR "${page} lists no ERRORS, though ${name} returns a ZrError:\n${text}")
     endif()
     if(name MATCHES "^ZrAu" AND (NOT text MATCHES "-lzrapputil" OR
                                  NOT text MATCHES "pkg-config --cflags --libs zrapputil"))
