@@ -144,6 +144,9 @@ if(WIN32)
   # (zrapputilWindows.cmake). For MinGW-w64's GCC on msvcrt.dll, the specs file that switches it to
   # the universal runtime goes with the package, and the refusal names it.
   set(ZRAPPUTIL_PACKAGE_RUNTIME ${ZRAPPUTIL_WINDOWS_RUNTIME})
+  if(zrapputil_library_type STREQUAL "STATIC")
+    set(ZRAPPUTIL_PACKAGE_STATIC ON)
+  endif()
   set(ZRAPPUTIL_PACKAGE_ZIP_STEM lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-win32)
   set(ZRAPPUTIL_PACKAGE_UCRT_SPECS "")
   if(zrapputil_specs_file)

@@ -6,7 +6,8 @@
 # built for one C runtime, which the consumer's programs must share: a program and a DLL on two
 # runtimes write standard output through two buffers, so their lines come out of order.
 #
-# Reads _zrapputil_runtime (the package's runtime), _zrapputil_bindir, _zrapputil_libdir,
+# Reads _zrapputil_runtime (the package's runtime), _zrapputil_static (ON for the static
+# library's package), _zrapputil_bindir, _zrapputil_libdir,
 # _zrapputil_includedir, _zrapputil_ucrt_specs (may be empty) and _zrapputil_zip_ucrt and
 # _zrapputil_zip_msvcrt (the names of the packages' ZIPs); sets
 # _zrapputil_refusal (why the package cannot serve this project, or empty) and
@@ -33,9 +34,21 @@ else()
 endif()
 
 set(_zrapputil_refusal "")
-foreach(_zrapputil_file IN ITEMS "${_zrapputil_bindir}/zrapputil.dll"
-                                 "${_zrapputil_libdir}/${_zrapputil_import_library}"
-                                 "${_zrapputil_includedir}/zrapputil.h")
+# A static package (_zrapputil_static) holds MinGW's archives, which need MinGW's own runtime
+# support at link time: they serve MinGW toolchains only.
+if(_zrapputil_static)
+  if(_zrapputil_microsoft)
+    string(CONCAT _zrapputil_refusal "the package in ${PACKAGE_PREFIX_DIR} is the static library, "
+        "built by MinGW-w64 for MinGW's linkers; a Microsoft-style toolchain takes the DLL's "
+        "package instead.")
+    return()
+  endif()
+  set(_zrapputil_files "${_zrapputil_libdir}/libzrapputil.a" "${_zrapputil_libdir}/libzros.a")
+else()
+  set(_zrapputil_files "${_zrapputil_bindir}/zrapputil.dll"
+                       "${_zrapputil_libdir}/${_zrapputil_import_library}")
+endif()
+foreach(_zrapputil_file IN ITEMS ${_zrapputil_files} "${_zrapputil_includedir}/zrapputil.h")
   if(NOT EXISTS "${_zrapputil_file}")
     string(CONCAT _zrapputil_refusal "the package in ${PACKAGE_PREFIX_DIR} is incomplete: "
         "${_zrapputil_file} is missing. Unpack its ZIP again, all of it, and point CMake at the "
