@@ -12,6 +12,14 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86|i[3-6]8
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 
+# A runtime library is C++ linked by the C driver (zrapputil_runtime_library), to whose link CMake
+# adds the C++ compiler's own libraries: on MinGW libstdc++ and libgcc_s, the DLL of GCC's helper
+# functions, ahead of the static libgcc. A helper that the code calls, such as __popcountsi2 for
+# std::popcount, must come from the static libgcc, as -static-libgcc asks, not from that DLL.
+if(MINGW)
+  list(REMOVE_ITEM CMAKE_CXX_IMPLICIT_LINK_LIBRARIES stdc++ gcc_s)
+endif()
+
 # The C runtime of a MinGW build, for every target of it: a program and the DLLs it uses must share
 # one, or each writes standard output through buffers of its own. The universal runtime is what
 # Microsoft's tools link and what the platform's programs use; Debian's MinGW-w64 compilers link
