@@ -30,11 +30,21 @@ if(MINGW)
   if(NOT ZRAPPUTIL_WINDOWS_RUNTIME MATCHES "^(ucrt|msvcrt)$")
     message(FATAL_ERROR "ZRAPPUTIL_WINDOWS_RUNTIME is ucrt or msvcrt, not '${ZRAPPUTIL_WINDOWS_RUNTIME}'")
   endif()
-  execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpspecs OUTPUT_VARIABLE zrapputil_specs)
-  if(NOT zrapputil_specs MATCHES "\n\\*libgcc:\n([^\n]*)")
-    message(FATAL_ERROR "${CMAKE_C_COMPILER} -dumpspecs has no libgcc spec")
+  # The specs file is made also where clang builds, from the GCC toolchain beside it, since the
+  # package carries it for MinGW users (see ZrInstall.cmake).
+  if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    find_program(ZRAPPUTIL_MINGW_GCC ${ZRAPPUTIL_MINGW_TARGET}-gcc-posix)
+    set(zrapputil_gcc ${ZRAPPUTIL_MINGW_GCC})
+  else()
+    set(zrapputil_gcc ${CMAKE_C_COMPILER})
   endif()
-  set(zrapputil_libgcc_spec "${CMAKE_MATCH_1}")
+  if(zrapputil_gcc)
+    execute_process(COMMAND ${zrapputil_gcc} -dumpspecs OUTPUT_VARIABLE zrapputil_specs)
+    if(NOT zrapputil_specs MATCHES "\n\\*libgcc:\n([^\n]*)")
+      message(FATAL_ERROR "${zrapputil_gcc} -dumpspecs has no libgcc spec")
+    endif()
+    set(zrapputil_libgcc_spec "${CMAKE_MATCH_1}")
+  endif()
   if(zrapputil_libgcc_spec MATCHES " -l${ZRAPPUTIL_WINDOWS_RUNTIME} ")
     # The compiler's default already.
   elseif(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt" AND zrapputil_libgcc_spec MATCHES " -lmsvcrt ")
@@ -44,13 +54,52 @@ if(MINGW)
          CONTENT "*cpp:\n+ -D_UCRT\n\n*cc1plus:\n+ -D_UCRT\n\n*libgcc:\n${zrapputil_libgcc_spec}\n")
     # Also for outside programs that the tests build.
     set(zrapputil_runtime_flags -specs=${zrapputil_specs_file})
-    add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:${zrapputil_runtime_flags}>)
-    add_link_options(${zrapputil_runtime_flags})
-  else()
+  elseif(NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "${CMAKE_C_COMPILER} does not link msvcrt.dll by default: "
                         "ZRAPPUTIL_WINDOWS_RUNTIME=${ZRAPPUTIL_WINDOWS_RUNTIME} is not supported with it")
   endif()
+  if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    # clang links msvcrt.dll unless a -lucrt names another runtime; from a configuration file the
+    # option is no unused argument while compiling.
+    unset(zrapputil_runtime_flags)
+    if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
+      set(zrapputil_runtime_config ${PROJECT_BINARY_DIR}/ucrt.cfg)
+      file(CONFIGURE OUTPUT ${zrapputil_runtime_config} CONTENT "-D_UCRT\n-lucrt\n")
+      set(zrapputil_runtime_flags --config=${zrapputil_runtime_config})
+    endif()
+  endif()
+  if(zrapputil_runtime_flags)
+    add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:${zrapputil_runtime_flags}>)
+    add_link_options(${zrapputil_runtime_flags})
+  endif()
 endif()
+
+# Windows modules as the platform's binary checks want them, every module of the build, so that the
+# suite runs them as they ship: address-space randomisation and no executable data (both linkers'
+# defaults), no SEH handlers (NO_SEH: nothing registers one, C++ exceptions unwind with DWARF
+# tables), programs marked terminal-server aware. clang and lld add Control Flow Guard, with the
+# load configuration of src/windows/, and a PDB beside each module, named in the module's
+# CodeView record by its file name alone.
+if(MINGW)
+  add_link_options(LINKER:--no-seh $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--tsaware>)
+  if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    set(ZRAPPUTIL_WINDOWS_PDBS ON)
+    add_compile_options(-mguard=cf $<$<COMPILE_LANGUAGE:C,CXX>:-gcodeview>)
+    add_link_options(LINKER:--guard-cf LINKER:--pdb= LINKER:--Xlink=-pdbaltpath:%_PDB%)
+  endif()
+endif()
+
+# A Windows module that the ZIPs carry is stripped after each link, so that the suite runs it as it
+# ships: DWARF debugging information, which no Windows debugger reads, and the symbol table. Even
+# where the build writes PDBs, lld copies into the module the DWARF sections of the GCC toolchain's
+# runtime objects (libgcc's, MinGW-w64's start-up code).
+function(zrapputil_shipped_module target)
+  get_target_property(type ${target} TYPE)
+  if(MINGW AND type MATCHES "^(EXECUTABLE|SHARED_LIBRARY)$")
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}> VERBATIM)
+  endif()
+endfunction()
 
 # Warnings for any target of the project.
 function(zrapputil_warnings target)
@@ -79,7 +128,8 @@ function(zrapputil_runtime_library target)
     if(NOT type STREQUAL "STATIC_LIBRARY")
       set_target_properties(${target} PROPERTIES PREFIX "")
     endif()
-    target_link_options(${target} PRIVATE -Wl,--no-undefined -static-libgcc -static-libstdc++)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -static-libgcc
+                        $<$<C_COMPILER_ID:GNU>:-static-libstdc++>)
   endif()
 endfunction()
 

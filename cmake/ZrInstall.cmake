@@ -116,6 +116,13 @@ unpacked over this folder. ")
   endforeach()
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .
           COMPONENT runtime)
+  # Each module's PDB beside it (lld names it after the module), in a component of its own.
+  if(ZRAPPUTIL_WINDOWS_PDBS)
+    foreach(target IN ITEMS zrapputil zros zrstatus)
+      install(FILES $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.pdb
+              DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT symbols)
+    endforeach()
+  endif()
   install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
           COMPONENT development)
   if(ZRAPPUTIL_GROFF)

@@ -167,15 +167,11 @@ if(WIN32)
   # Windows users expect (see ZrInstall.cmake). Debugging symbols, where the build makes PDBs, go
   # into a ZIP of their own with the same folder, so that unpacked over the other it puts each PDB
   # beside its module; a PDB matches only the modules of its own build, so each runtime has its
-  # own. DWARF debugging information, which Windows' debuggers do not read, is stripped: by the
-  # build where it writes PDBs (see ZrCompileOptions.cmake), by cpack otherwise.
+  # own. The build strips the modules (see zrapputil_shipped_module).
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
   set(CPACK_PACKAGE_FILE_NAME
       lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-${CPACK_SYSTEM_NAME}-${ZRAPPUTIL_WINDOWS_RUNTIME})
-  if(NOT ZRAPPUTIL_WINDOWS_PDBS)
-    set(CPACK_STRIP_FILES ON)
-  endif()
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
   foreach(component IN ITEMS RUNTIME DEVELOPMENT TOOL STANDIN)

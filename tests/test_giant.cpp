@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr size_t kChunk = size_t{1} << 20;
+[[maybe_unused]] constexpr size_t kChunk = size_t{1} << 20; // used where giant texts can be tried
 
 // Why giant texts cannot be tried here, or null where they can.
 const char *whyNoGiantTexts() {

@@ -31,7 +31,7 @@ std::atomic<uint32_t> failAt{UINT32_MAX}; // index of the first allocation to fa
 std::atomic<bool> failForGood{false};
 std::atomic<uint32_t> pretendedLength{0};
 std::atomic<bool> padCopies{false};
-std::atomic<uint32_t> largeBlocks{0};
+[[maybe_unused]] std::atomic<uint32_t> largeBlocks{0}; // used on 64-bit Linux only
 
 constexpr uint32_t kRecordedSizes = 64;
 std::atomic<uint32_t> requestedSizes[kRecordedSizes];
