@@ -79,13 +79,25 @@ endif()
 # defaults), no SEH handlers (NO_SEH: nothing registers one, C++ exceptions unwind with DWARF
 # tables), programs marked terminal-server aware. clang and lld add Control Flow Guard, with the
 # load configuration of src/windows/, and a PDB beside each module, named in the module's
-# CodeView record by its file name alone.
+# CodeView record by its file name alone. With lld's -Brepro the modules' time stamps and the PDBs'
+# signatures are hashes of their contents (GNU ld writes none); no build folder reaches the
+# debugging information: the compilers' paths are relative to the source folder, their command
+# lines (with the folders in them) stay out of the CodeView records, and the PDB's
+# paths of objects, sources and the build itself lie in one made-up folder, C:/libzrapputil-<version>.
 if(MINGW)
   add_link_options(LINKER:--no-seh $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--tsaware>)
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+  if(NOT PROJECT_BINARY_DIR MATCHES "^${PROJECT_SOURCE_DIR}/")
+    add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+  endif()
   if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
     set(ZRAPPUTIL_WINDOWS_PDBS ON)
-    add_compile_options(-mguard=cf $<$<COMPILE_LANGUAGE:C,CXX>:-gcodeview>)
-    add_link_options(LINKER:--guard-cf LINKER:--pdb= LINKER:--Xlink=-pdbaltpath:%_PDB%)
+    add_compile_options(-mguard=cf $<$<COMPILE_LANGUAGE:C,CXX>:-gcodeview$<SEMICOLON>-gno-codeview-command-line>)
+    add_link_options(LINKER:--guard-cf LINKER:--pdb= LINKER:--Xlink=-pdbaltpath:%_PDB%
+                     LINKER:--Xlink=-Brepro
+                     LINKER:--Xlink=-pdbsourcepath:C:/libzrapputil-${PROJECT_VERSION})
+  else()
+    add_link_options(LINKER:--no-insert-timestamp)
   endif()
 endif()
 
@@ -96,8 +108,11 @@ endif()
 function(zrapputil_shipped_module target)
   get_target_property(type ${target} TYPE)
   if(MINGW AND type MATCHES "^(EXECUTABLE|SHARED_LIBRARY)$")
+    # (GNU strip writes a new time stamp into the PE header, SOURCE_DATE_EPOCH's where it is set.)
     add_custom_command(TARGET ${target} POST_BUILD
-                       COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}> VERBATIM)
+                       COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZRAPPUTIL_SOURCE_DATE_EPOCH}
+                               ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}>
+                       VERBATIM)
   endif()
 endfunction()
 
