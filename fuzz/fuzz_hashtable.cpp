@@ -125,20 +125,24 @@ std::string keyFrom(fuzz::Input &input) {
   return key;
 }
 
-// Mostly a few buckets, so that chains are long and shared; now and then up to 4096. Every walk
+// Mostly a few buckets, so that chains are long and shared; now and then up to 1024. Every walk
 // over a table (iteration, destroy) visits each of its buckets, so a run has at most one large
-// table: with one for every new table, the walks took nine tenths of the time.
+// table: with one for every new table, and up to 4096 buckets, the walks took most of the time.
 uint32_t bucketCountFrom(fuzz::Input &input, bool &largeTaken) {
   const uint8_t choice = input.byte();
   if (choice < 0xF0 || largeTaken)
     return 1 + choice % 16;
   largeTaken = true;
-  return 1 + input.u32() % 4096;
+  return 1 + input.u32() % 1024;
 }
+
+// A run reads at most this much of its input, some hundreds of operations: longer runs found
+// nothing new and cost time in proportion.
+constexpr size_t kLongestInput = 1024;
 
 class Checked {
 public:
-  explicit Checked(uint32_t bucketCount) : model_(bucketCount) {
+  explicit Checked(uint32_t bucketCount) : model_(bucketCount), large_(bucketCount > 16) {
     FUZZ_CHECK(ZrAuHashtableCreate(bucketCount, &table_) == ZrError_Success);
   }
   ~Checked() { ZrAuHashtableDestroy(table_); }
@@ -214,6 +218,9 @@ private:
   ZrAuHashtable *table_ = nullptr;
   Model model_;
   ptrdiff_t last_ = -1; // the entry last handed out
+
+public:
+  const bool large_;
 };
 
 // Counts that cannot make a table are refused, with the caller's variable left alone.
@@ -227,7 +234,7 @@ void checkRefusedCount(uint32_t bucketCount, ZrError status) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  fuzz::Input input(data, size);
+  fuzz::Input input(data, size < kLongestInput ? size : kLongestInput);
   bool largeTaken = false;
   auto table = std::make_unique<Checked>(bucketCountFrom(input, largeTaken));
   uintptr_t counter = 0;
@@ -251,7 +258,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       table->eraseLastHandedOut();
       break;
     case 4:
-      table->rewind();
+      // An iteration of a large table walks its thousands of mostly empty buckets, so that there
+      // one rewind in eight is taken: with every one, the walks took most of the time.
+      if (!table->large_ || input.byte() % 8 == 0)
+        table->rewind();
       break;
     case 5:
     case 6:
