@@ -136,9 +136,9 @@ uint32_t bucketCountFrom(fuzz::Input &input, bool &largeTaken) {
   return 1 + input.u32() % 1024;
 }
 
-// A run reads at most this much of its input, some hundreds of operations: longer runs found
-// nothing new and cost time in proportion.
-constexpr size_t kLongestInput = 1024;
+// A run reads at most this much of its input, a few hundred operations: longer runs found nothing
+// new and cost time in proportion (a limit of 1 KiB ran a quarter fewer inputs a second).
+constexpr size_t kLongestInput = 512;
 
 class Checked {
 public:
