@@ -99,6 +99,10 @@ ZRAU_API ZrError ZrAuTokenize(const char *text, char delimiter, uint32_t *count,
   buffer[span] = '\0';
 
   uint32_t found = 0;
+  // Without the processor's instruction std::popcount calls a helper of GCC's runtime library,
+  // linked into this one. The bench's tokenize job took 0 to 5 % more time with it than with a
+  // hand-written count on 32-bit x86 and none on x86-64 (A/B runs of 2026-12-24): within the
+  // spread, and below what would pay for the hand-written one.
   forEachBlock(buffer, span, delimiter, [&](char *, Bits, Bits starts) {
     found += static_cast<uint32_t>(std::popcount(starts));
   });
