@@ -180,8 +180,8 @@ if(WIN32)
   set(CPACK_ARCHIVE_LIBRARY_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
   set(CPACK_ARCHIVE_SYMBOLS_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-symbols)
   # The same bytes from any folder, user, umask or time zone: every member's times are
-  # SOURCE_DATE_EPOCH's, its owner root (CPack's own), its folders' modes fixed; a ZIP's DOS time
-  # is local time, so cpack reckons in UTC.
+  # SOURCE_DATE_EPOCH's, its folders' modes fixed, its owner root; a ZIP's DOS time is local
+  # time, so cpack reckons in UTC.
   set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
       GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/zrapputil-cpack.cmake)
@@ -191,6 +191,17 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
 endif()
 set(ENV{TZ} UTC0)
 ]] @ONLY)
+  # Nor the packing user's ids (cmake/zip_owner.py), where Python is at hand.
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  if(Python3_Interpreter_FOUND)
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/zrapputil-cpack-owner.cmake)
+    file(CONFIGURE OUTPUT ${CPACK_POST_BUILD_SCRIPTS} CONTENT [[
+execute_process(COMMAND "@Python3_EXECUTABLE@" "@PROJECT_SOURCE_DIR@/cmake/zip_owner.py"
+                        ${CPACK_PACKAGE_FILES} COMMAND_ERROR_IS_FATAL ANY)
+]] @ONLY)
+  else()
+    message(WARNING "Python 3 not found: the ZIPs record the numeric ids of the user who packs them")
+  endif()
 endif()
 
 include(CPack)
