@@ -115,9 +115,12 @@ TEST_F(AllocationFailure, TheServicesReportEachFaultWithTheBlockAndItsCall) {
   ZrAuTokenFree(count, tokens); // the copy a second time
   int local = 0;
   ZrOsFree(&local);
+  // A write past a block, where no sanitizer would stop the program first.
+  const bool overrun = ZrFaultRedZoneSize() > 0;
   auto *block = static_cast<char *>(ZrOsAlloc(8));
   ASSERT_NE(block, nullptr);
-  block[8] = 'x';
+  if (overrun)
+    block[8] = 'x';
   ZrOsFree(block);
   ZrAuHashtable *table = nullptr;
   ASSERT_EQ(ZrAuHashtableCreate(4, &table), ZrError_Success);
@@ -128,7 +131,9 @@ TEST_F(AllocationFailure, TheServicesReportEachFaultWithTheBlockAndItsCall) {
                                    std::string("released, but never allocated: "),
                                    std::string("written past its end: a block of 8 bytes from "),
                                    "leaked: a block of " + buckets + " bytes from "})
-    EXPECT_NE(report.find(fault), std::string::npos) << fault << "\nin:\n" << report;
+    if (overrun || fault.find("past its end") == std::string::npos) {
+      EXPECT_NE(report.find(fault), std::string::npos) << fault << "\nin:\n" << report;
+    }
 #if defined(__linux__)
   EXPECT_NE(report.find("released twice: a block of 5 bytes from ZrAuTokenize+"), std::string::npos)
       << report;

@@ -35,6 +35,12 @@ ZROS_API uint32_t ZrFaultAllocations(void);
  */
 ZROS_API uint32_t ZrFaultRequestedSize(uint32_t index);
 
+/*
+ * The bytes after each block that are checked for writes when it is released: none under
+ * AddressSanitizer or valgrind, whose own checks take their place.
+ */
+ZROS_API uint32_t ZrFaultRedZoneSize(void);
+
 /* Blocks allocated and not yet released. */
 ZROS_API int32_t ZrFaultLiveBlocks(void);
 

@@ -18,6 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
 #if defined(__linux__)
 #include <dlfcn.h>
 #include <sys/mman.h>
@@ -38,7 +41,26 @@ std::atomic<uint32_t> requestedSizes[kRecordedSizes];
 
 // Every block is followed by these bytes, checked when it is released: the library never writes
 // them, so any change is a write past the block's end. Not NUL, which an overlong copy would write.
-constexpr size_t kRedZone = 16;
+// Under AddressSanitizer or valgrind there are none: their own checks see reads past the end too,
+// which bytes of ours would hide from them.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZROS_FAULT_NO_RED_ZONE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZROS_FAULT_NO_RED_ZONE 1
+#endif
+#endif
+size_t redZoneSize() {
+#if defined(ZROS_FAULT_NO_RED_ZONE)
+  return 0;
+#elif defined(RUNNING_ON_VALGRIND)
+  static const size_t size = RUNNING_ON_VALGRIND ? 0 : 16;
+  return size;
+#else
+  return 16;
+#endif
+}
+constexpr size_t kMostRedZone = 16;
 constexpr unsigned char kRedZoneByte = 0xA5;
 
 struct Block {
@@ -114,7 +136,7 @@ void fault(const std::string &what) {
 }
 
 bool redZoneIntact(const unsigned char *block, uint32_t size) {
-  for (size_t i = 0; i < kRedZone; ++i)
+  for (size_t i = 0; i < redZoneSize(); ++i)
     if (block[size + i] != kRedZoneByte)
       return false;
   return true;
@@ -128,7 +150,7 @@ constexpr size_t kChunk = size_t{1} << 20;
 void *mapLarge(size_t size, size_t &mapped) {
   const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t repeated = (size - 1) / kChunk * kChunk;
-  mapped = (size + kRedZone + page - 1) / page * page;
+  mapped = (size + kMostRedZone + page - 1) / page * page;
   void *base = mmap(nullptr, mapped, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (base == MAP_FAILED)
     return nullptr;
@@ -175,6 +197,10 @@ uint32_t ZrFaultAllocations(void) {
 
 uint32_t ZrFaultRequestedSize(uint32_t index) {
   return index < kRecordedSizes ? requestedSizes[index].load() : UINT32_MAX;
+}
+
+uint32_t ZrFaultRedZoneSize(void) {
+  return static_cast<uint32_t>(redZoneSize());
 }
 
 int32_t ZrFaultLiveBlocks(void) {
@@ -233,7 +259,7 @@ void *ZrOsAlloc(uint32_t size) {
   if (index == failAt || (failForGood && index > failAt))
     return nullptr;
 #if SIZE_MAX <= UINT32_MAX
-  if (size > SIZE_MAX - kRedZone)
+  if (size > SIZE_MAX - kMostRedZone)
     return nullptr; // a 32-bit host has no room for it anyway
 #endif
   size_t mapped = 0;
@@ -244,10 +270,10 @@ void *ZrOsAlloc(uint32_t size) {
     block = mapLarge(size, mapped);
   else
 #endif
-    block = std::malloc(size + kRedZone);
+    block = std::malloc(size + redZoneSize());
   if (block == nullptr)
     return nullptr;
-  std::memset(static_cast<unsigned char *>(block) + size, kRedZoneByte, kRedZone);
+  std::memset(static_cast<unsigned char *>(block) + size, kRedZoneByte, redZoneSize());
   const Lock lock;
   Records &all = records();
   all.released.erase(reinterpret_cast<uintptr_t>(block));
