@@ -15,6 +15,7 @@
 #include <psapi.h>
 #else
 #include <dlfcn.h>
+#include <stdlib.h>
 #include <unistd.h>
 #endif
 
@@ -40,7 +41,14 @@ inline std::string fileDefining(const char *symbol) {
   Dl_info info;
   if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr)
     return "";
-  return info.dli_fname;
+  // The loader names the file by the search path that found it, which may be relative to the
+  // program ($ORIGIN/../src).
+  char *real = realpath(info.dli_fname, nullptr);
+  if (real == nullptr)
+    return info.dli_fname;
+  std::string file(real);
+  free(real);
+  return file;
 #endif
 }
 
