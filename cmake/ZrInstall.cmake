@@ -176,13 +176,14 @@ install(FILES ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake
         DESTINATION ${zrapputil_package_dir} COMPONENT development)
 
 # The pkg-config file. A relative directory is written relative to ${prefix}, an absolute one as it
-# is. The prefix itself is filled in while installing, so that the file names the prefix really
-# installed to (cmake --install --prefix), not the one configured. A space in a path is written
+# is. With a relative libdir the prefix is found from the file's own place (${pcfiledir}), so that
+# an installation works wherever it is moved or unpacked; installed into /usr, as by the Debian
+# packages, it is /usr, which pkg-config's sysroot expects. Otherwise it is the prefix really
+# installed to (cmake --install --prefix), filled in while installing. A space in a path is written
 # escaped, which pkg-config reads as part of the path and escapes again in the flags it prints, so
 # that a shell keeps such a flag whole. A static library's users link the OS services too
-# (pkg-config --static) and compile without the DLL's import declarations. Not on Windows, where an
-# installation is a folder that is moved (unpacked from the ZIP) and the prefix would be wrong;
-# programs there take the CMake package.
+# (pkg-config --static) and compile without the DLL's import declarations. Not on Windows, where
+# programs take the CMake package.
 foreach(kind IN ITEMS LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
     string(REPLACE " " "\\ " zrapputil_pc_${kind} "${CMAKE_INSTALL_${kind}}")
@@ -195,9 +196,20 @@ endforeach()
 if(zrapputil_library_type STREQUAL "STATIC")
   set(zrapputil_pc_CFLAGS " -DZRAPPUTIL_STATIC")
 endif()
+set(zrapputil_pc_relative_prefix "")
+if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(zrapputil_pc_relative_prefix "\${pcfiledir}/..")
+  string(REGEX MATCHALL "[^/]+" zrapputil_libdir_parts "${CMAKE_INSTALL_LIBDIR}")
+  foreach(part IN LISTS zrapputil_libdir_parts)
+    string(APPEND zrapputil_pc_relative_prefix "/..")
+  endforeach()
+endif()
 if(NOT WIN32)
   install(CODE "
-    string(REPLACE \" \" [[\\ ]] zrapputil_pc_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    set(zrapputil_pc_PREFIX [[${zrapputil_pc_relative_prefix}]])
+    if(NOT zrapputil_pc_PREFIX OR CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+      string(REPLACE \" \" [[\\ ]] zrapputil_pc_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    endif()
     set(zrapputil_pc_LIBDIR [[${zrapputil_pc_LIBDIR}]])
     set(zrapputil_pc_INCLUDEDIR [[${zrapputil_pc_INCLUDEDIR}]])
     set(PROJECT_DESCRIPTION [[${PROJECT_DESCRIPTION}]])

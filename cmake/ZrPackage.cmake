@@ -40,8 +40,15 @@ if(UNIX AND NOT APPLE)
   endif()
   if(CPACK_GENERATOR STREQUAL "DEB")
     find_program(ZRAPPUTIL_DPKG dpkg)
+    find_program(ZRAPPUTIL_DPKG_DEB dpkg-deb)
     find_program(ZRAPPUTIL_DPKG_SHLIBDEPS dpkg-shlibdeps)
-    foreach(tool IN ITEMS DPKG:dpkg:dpkg DPKG_SHLIBDEPS:dpkg-shlibdeps:dpkg-dev)
+    # deb-finish.cmake also remakes each package with dpkg-deb and splits its debug information
+    # with objcopy and readelf.
+    set(ZRAPPUTIL_OBJCOPY "${CMAKE_OBJCOPY}")
+    set(ZRAPPUTIL_READELF "${CMAKE_READELF}")
+    foreach(tool IN ITEMS DPKG:dpkg:dpkg DPKG_DEB:dpkg-deb:dpkg
+                          DPKG_SHLIBDEPS:dpkg-shlibdeps:dpkg-dev OBJCOPY:objcopy:binutils
+                          READELF:readelf:binutils)
       string(REPLACE ":" ";" tool ${tool})
       list(GET tool 0 variable)
       list(GET tool 1 program)
@@ -58,7 +65,7 @@ if(UNIX AND NOT APPLE)
   endif()
 
   set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/zrapputil-cpack.cmake)
-  file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
+  file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [=[
 if(NOT "@zrapputil_missing_tools@" STREQUAL "")
   message(FATAL_ERROR "This build's packages need @zrapputil_missing_tools@, which were not found "
                       "when it was configured: install them and configure again.")
@@ -68,23 +75,56 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     message(FATAL_ERROR "Debian packages need a build configured with CMAKE_INSTALL_PREFIX=/usr, "
                         "not @CMAKE_INSTALL_PREFIX@ (cmake --preset package)")
   endif()
-  # Debian ships binaries stripped, their debug information in packages of its own.
-  set(CPACK_STRIP_FILES ON)
+  # deb-finish.cmake strips the binaries, their debug information going to packages of their own,
+  # and sets the Multi-Arch fields.
+  set(ZRAPPUTIL_DPKG_DEB [[@ZRAPPUTIL_DPKG_DEB@]])
+  set(ZRAPPUTIL_OBJCOPY [[@CMAKE_OBJCOPY@]])
+  set(ZRAPPUTIL_READELF [[@CMAKE_READELF@]])
+  set(ZRAPPUTIL_STRIP [[@CMAKE_STRIP@]])
+  set(CPACK_STRIP_FILES OFF)
+  set(CPACK_POST_BUILD_SCRIPTS [[@PROJECT_SOURCE_DIR@/cmake/deb-finish.cmake]])
+  set(ZRAPPUTIL_DEB_MULTIARCH libzrapputil1 libzros1)
   # Each package's description begins with a summary of its own, before which CPack would put the
   # project's unless that is left at CPack's default.
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CPACK_DEFAULT_PACKAGE_DESCRIPTION_SUMMARY}")
+else()
+  # The archive's binaries are stripped too.
+  set(CPACK_STRIP_FILES ON)
 endif()
-]] @ONLY)
+# Every file's time is the sources' (ZrReproducible.cmake).
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @ZRAPPUTIL_SOURCE_DATE_EPOCH@)
+endif()
+]=] @ONLY)
 
   set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-  # The dependencies on the system's libraries are worked out from the binaries; those between the
-  # packages come from the components' own (CPACK_COMPONENT_*_DEPENDS), with the exact version.
+  # Control files with the modes Debian wants, not those the umask left.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # The architecture of the target, which need not be the host's (linux32 on amd64).
+  find_program(ZRAPPUTIL_DPKG_ARCHITECTURE dpkg-architecture)
+  if(CMAKE_LIBRARY_ARCHITECTURE AND ZRAPPUTIL_DPKG_ARCHITECTURE)
+    execute_process(COMMAND ${ZRAPPUTIL_DPKG_ARCHITECTURE} -t ${CMAKE_LIBRARY_ARCHITECTURE}
+                            -qDEB_HOST_ARCH
+                    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  # The dependencies on the system's libraries are worked out from the binaries.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src ${PROJECT_BINARY_DIR}/zros)
-  set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
   set(zrapputil_deb_version ${ZRAPPUTIL_VERSION_FULL}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+
+  # Those between the packages, as dpkg-shlibdeps would work them out from the shlibs files below:
+  # a program or library needs a library package at least as new as the first version that had
+  # every function it may call, so that it survives upgrades. The development files need the very
+  # library they describe. Every function of the library is in 1.0.0; one added later fails the
+  # ABI test (tests/abi), and then needs the version it first appears in here.
+  set(zrapputil_abi_since 1.0.0)
+  set(zrapputil_zros_abi_since 1.0.0)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libzros1 (>= ${zrapputil_zros_abi_since})")
+  set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "libzrapputil1 (>= ${zrapputil_abi_since})")
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libzrapputil1 (= ${zrapputil_deb_version})")
 
   # component, package, section, the description's lines (the first one is its summary; Debian
   # wants at most 80 columns)
@@ -107,16 +147,27 @@ endif()
       "names the status codes of a device platform"
       "zrstatus prints the name of each status code it is given, the code of a name,"
       "or every named code whose name contains a text.")
-  set(CPACK_COMPONENT_RUNTIME_DEPENDS standin)
-  set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
-  set(CPACK_COMPONENT_TOOL_DEPENDS runtime)
-  # The libraries' packages tell dependent packages what to depend on (shlibs), and have the
-  # loader's cache renewed when they are installed or removed (a trigger, and CPack's own calls).
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-  set(zrapputil_deb_triggers ${PROJECT_BINARY_DIR}/debian/triggers)
-  file(CONFIGURE OUTPUT ${zrapputil_deb_triggers} CONTENT "activate-noawait ldconfig\n")
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${zrapputil_deb_triggers})
-  set(CPACK_DEBIAN_STANDIN_PACKAGE_CONTROL_EXTRA ${zrapputil_deb_triggers})
+  # The libraries' packages tell dependent packages what to depend on (shlibs, and for
+  # libzrapputil a symbols file listing the header's entry points), and have the loader's cache
+  # renewed when they are installed or removed (a trigger).
+  set(zrapputil_deb_control ${PROJECT_BINARY_DIR}/debian)
+  file(CONFIGURE OUTPUT ${zrapputil_deb_control}/triggers CONTENT "activate-noawait ldconfig\n")
+  zrapputil_declared_exports(${PROJECT_SOURCE_DIR}/include/zrapputil.h ZRAU_API zrapputil_exports
+                             ZRAU_CALL)
+  set(zrapputil_symbols "")
+  foreach(symbol IN LISTS zrapputil_exports)
+    string(APPEND zrapputil_symbols " ${symbol}@Base ${zrapputil_abi_since}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${zrapputil_deb_control}/runtime/shlibs CONTENT
+       "libzrapputil ${PROJECT_VERSION_MAJOR} libzrapputil1 (>= ${zrapputil_abi_since})\n")
+  file(CONFIGURE OUTPUT ${zrapputil_deb_control}/runtime/symbols CONTENT
+       "libzrapputil.so.${PROJECT_VERSION_MAJOR} libzrapputil1 #MINVER#\n${zrapputil_symbols}")
+  file(CONFIGURE OUTPUT ${zrapputil_deb_control}/standin/shlibs CONTENT
+       "libzros 1 libzros1 (>= ${zrapputil_zros_abi_since})\n")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${zrapputil_deb_control}/triggers
+      ${zrapputil_deb_control}/runtime/shlibs ${zrapputil_deb_control}/runtime/symbols)
+  set(CPACK_DEBIAN_STANDIN_PACKAGE_CONTROL_EXTRA ${zrapputil_deb_control}/triggers
+      ${zrapputil_deb_control}/standin/shlibs)
 
   # Each Debian package brings its copyright file and its changelog in its own documentation
   # folder. They are installed only for a package (EXCLUDE_FROM_ALL), never by a plain install.
@@ -157,6 +208,18 @@ ${zrapputil_license_text}")
     set(CPACK_COMPONENT_${upper}_DESCRIPTION "${summary}\n${body}")
     install(FILES ${zrapputil_deb_docs}/copyright ${zrapputil_deb_changelog}
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+            COMPONENT ${component} EXCLUDE_FROM_ALL)
+    # lintian's remaining warnings, each with the reason it does not apply.
+    set(overrides "# Built outside Debian's archive: there is no bug for a first upload to close.\n"
+                  "${package}: initial-upload-closes-no-bugs\n")
+    if(component STREQUAL "development")
+      list(APPEND overrides "# Doxygen's page of the header file names the file alone, as whatis lists it.\n"
+                            "${package}: bad-whatis-entry [usr/share/man/man3/zrapputil.h.3.gz]\n")
+    endif()
+    list(JOIN overrides "" overrides)
+    file(CONFIGURE OUTPUT ${zrapputil_deb_docs}/overrides/${package} CONTENT "${overrides}")
+    install(FILES ${zrapputil_deb_docs}/overrides/${package}
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
             COMPONENT ${component} EXCLUDE_FROM_ALL)
   endforeach()
 endif()

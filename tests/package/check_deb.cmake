@@ -13,8 +13,8 @@ file(REMOVE_RECURSE ${WORK_DIR})
 run(${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR} ${cpack_config})
 file(GLOB packages ${WORK_DIR}/*.deb)
 list(LENGTH packages count)
-if(NOT count EQUAL 4)
-  message(FATAL_ERROR "cpack made ${count} packages, not 4: ${packages}")
+if(NOT count EQUAL 7)
+  message(FATAL_ERROR "cpack made ${count} packages, not 7 (4 and the symbols of 3): ${packages}")
 endif()
 
 # lintian's errors fail the test; its warnings are printed.

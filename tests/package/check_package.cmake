@@ -154,10 +154,18 @@ function(check_installation prefix libdir manual)
     endif()
   endforeach()
 
-  # pkg-config names the installation's own folders; the library finds the OS services by itself.
+  # pkg-config names the installation's own folders, found from the file's place where the libdir
+  # is relative; the library finds the OS services by itself.
   set(ENV{PKG_CONFIG_PATH} ${libdir}/pkgconfig)
-  expect_output(${libdir} ${PKG_CONFIG} --variable=libdir zrapputil)
-  expect_output(${prefix}/${INCLUDEDIR} ${PKG_CONFIG} --variable=includedir zrapputil)
+  foreach(variable IN ITEMS libdir includedir)
+    run(${PKG_CONFIG} --variable=${variable} zrapputil)
+    file(REAL_PATH "${out}" found)
+    file(REAL_PATH ${libdir} expected_libdir)
+    file(REAL_PATH ${prefix}/${INCLUDEDIR} expected_includedir)
+    if(NOT found STREQUAL "${expected_${variable}}")
+      message(FATAL_ERROR "pkg-config's ${variable} is ${out}, not that of ${prefix}")
+    endif()
+  endforeach()
   check_consumers(${prefix}-consumer ${libdir} "${RUNPATH}")
   unset(ENV{LD_LIBRARY_PATH})
 endfunction()
@@ -169,13 +177,35 @@ set(prefix ${WORK_DIR}/relative)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} ${config} --prefix ${prefix})
 check_installation(${prefix} ${prefix}/${LIBDIR} "${MANUAL}")
 
-# Its archive, unpacked anywhere, holds a working tool. Debian packages have a test of their own.
+# Its archive, unpacked anywhere (here into a folder with a space in its name), holds a working
+# tool, stripped binaries, and the example builds against it with its CMake package and with
+# pkg-config's flags, and runs. Debian packages have a test of their own.
 if(RUNPATH)
   run(${CPACK} -G TGZ --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/archive ${cpack_config})
   file(GLOB archive ${WORK_DIR}/archive/*.tar.gz)
-  file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${WORK_DIR}/unpacked)
-  file(GLOB tool ${WORK_DIR}/unpacked/*/${BINDIR}/zrstatus)
-  expect_output("0x0000000E Busy" ${tool} 14)
+  file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION "${WORK_DIR}/odd place")
+  file(GLOB unpacked LIST_DIRECTORIES true "${WORK_DIR}/odd place/*")
+  expect_output("0x0000000E Busy" ${unpacked}/${BINDIR}/zrstatus 14)
+  foreach(binary ${BINDIR}/zrstatus ${LIBDIR}/libzrapputil.so.${VERSION} ${LIBDIR}/libzros.so.1)
+    run(${OBJDUMP} -h ${unpacked}/${binary})
+    if(out MATCHES "\\.debug_|\\.symtab")
+      message(FATAL_ERROR "${binary} in the archive is not stripped")
+    endif()
+  endforeach()
+
+  set(example_args -v -c 3 -g 1.5 dev0 -o -2 dev1)
+  set(example_output "device dev0\ndevice dev1\ncount 3, offset -2, gain 1.5, verbose")
+  set(example ${unpacked}/share/doc/zrapputil/examples/command_line.c)
+  set(build "${WORK_DIR}/odd example")
+  generate(${build} ${consumer} -Dzrapputil_DIR=${unpacked}/${LIBDIR}/cmake/zrapputil
+           -DZRAPPUTIL_EXAMPLE=${example})
+  expect_output("${example_output}" ${build}/example ${example_args})
+  set(ENV{PKG_CONFIG_PATH} ${unpacked}/${LIBDIR}/pkgconfig)
+  run(${PKG_CONFIG} --cflags --libs zrapputil)
+  separate_arguments(flags UNIX_COMMAND "${out}")
+  run(${C_COMPILER} ${c_flags} ${example} ${flags} "-Wl,-rpath,${unpacked}/${LIBDIR}"
+      -o ${build}/pc_example)
+  expect_output("${example_output}" ${build}/pc_example ${example_args})
 endif()
 
 # An absolute libdir outside the prefix: everything must still point at the right places.

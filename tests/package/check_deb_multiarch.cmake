@@ -1,0 +1,56 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
+# The libraries' Debian packages for amd64, from the build at hand, and for i386, from a second,
+# small build of the same sources with the linux32 toolchain, install side by side into a scratch
+# dpkg root, as Multi-Arch: same promises; their shared files (the documentation) must be the same
+# bytes, or dpkg refuses the second. Skipped where nothing can build for i386.
+#   cmake <the variables of common.cmake> -DDPKG=<dpkg> -DEPOCH=<SOURCE_DATE_EPOCH>
+#         -P check_deb_multiarch.cmake
+
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
+file(REMOVE_RECURSE ${WORK_DIR})
+
+set(i386 ${WORK_DIR}/i386-build)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${i386} -G ${GENERATOR}
+                        -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
+                        -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/linux-i686.cmake
+                        -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+                        -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_INSTALL_PREFIX=/usr
+                        -DZRAPPUTIL_BUILD_TESTS=OFF -DZRAPPUTIL_BUILD_DOCS=OFF
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(STATUS "skipped: the sources do not configure for i386 (Debian: g++-multilib):\n${err}")
+  return()
+endif()
+run(${CMAKE_COMMAND} --build ${i386} ${config} --parallel 4)
+run(${CPACK} -G DEB --config ${i386}/CPackConfig.cmake -B ${WORK_DIR}/i386 ${cpack_config})
+run(${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/amd64 ${cpack_config})
+file(GLOB packages ${WORK_DIR}/i386/libz*_i386.deb ${WORK_DIR}/amd64/libz*_amd64.deb)
+list(FILTER packages EXCLUDE REGEX "-dev_")
+list(LENGTH packages count)
+if(NOT count EQUAL 8)
+  message(FATAL_ERROR "expected 8 library packages, with their symbols, for both: ${packages}")
+endif()
+
+# A dpkg database of its own: nothing else installed, so the C library is not there to depend on.
+set(root ${WORK_DIR}/root)
+file(MAKE_DIRECTORY ${root}/var/lib/dpkg/info ${root}/var/lib/dpkg/updates)
+file(TOUCH ${root}/var/lib/dpkg/status)
+set(dpkg ${DPKG} --root=${root} --force-not-root --force-depends --force-bad-path)
+run(${dpkg} --add-architecture i386)
+run(${dpkg} --install ${packages})
+run(${DPKG} --root=${root} --list)
+foreach(package libzrapputil1:amd64 libzrapputil1:i386 libzros1:amd64 libzros1:i386)
+  if(NOT out MATCHES "\nii  ${package} ")
+    message(FATAL_ERROR "${package} is not installed:\n${out}")
+  endif()
+endforeach()
+foreach(library x86_64-linux-gnu/libzrapputil.so.1 i386-linux-gnu/libzrapputil.so.1
+                x86_64-linux-gnu/libzros.so.1 i386-linux-gnu/libzros.so.1)
+  if(NOT EXISTS ${root}/usr/lib/${library})
+    message(FATAL_ERROR "/usr/lib/${library} is missing")
+  endif()
+endforeach()
+message(STATUS "the amd64 and i386 library packages install side by side")
