@@ -147,27 +147,36 @@ endif()
       "names the status codes of a device platform"
       "zrstatus prints the name of each status code it is given, the code of a name,"
       "or every named code whose name contains a text.")
-  # The libraries' packages tell dependent packages what to depend on (shlibs, and for
-  # libzrapputil a symbols file listing the header's entry points), and have the loader's cache
-  # renewed when they are installed or removed (a trigger).
+  # The libraries' packages tell dependent packages what to depend on (shlibs, and symbols files
+  # listing the headers' entry points), and have the loader's cache renewed when they are
+  # installed or removed (a trigger).
   set(zrapputil_deb_control ${PROJECT_BINARY_DIR}/debian)
   file(CONFIGURE OUTPUT ${zrapputil_deb_control}/triggers CONTENT "activate-noawait ldconfig\n")
-  zrapputil_declared_exports(${PROJECT_SOURCE_DIR}/include/zrapputil.h ZRAU_API zrapputil_exports
-                             ZRAU_CALL)
-  set(zrapputil_symbols "")
-  foreach(symbol IN LISTS zrapputil_exports)
-    string(APPEND zrapputil_symbols " ${symbol}@Base ${zrapputil_abi_since}\n")
-  endforeach()
+  # A symbols file lists every function of a header's export macro, with the first version that
+  # had it, and names the -dev package whose headers declare them.
+  function(zrapputil_deb_symbols header macro library package since dev out)
+    zrapputil_declared_exports(${header} ${macro} names)
+    set(text "${library} ${package} #MINVER#\n* Build-Depends-Package: ${dev}\n")
+    foreach(name IN LISTS names)
+      string(APPEND text " ${name}@Base ${since}\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${out} CONTENT "${text}")
+  endfunction()
+  zrapputil_deb_symbols(${PROJECT_SOURCE_DIR}/include/zrapputil.h ZRAU_API
+                        libzrapputil.so.${PROJECT_VERSION_MAJOR} libzrapputil1
+                        ${zrapputil_abi_since} libzrapputil-dev
+                        ${zrapputil_deb_control}/runtime/symbols)
+  zrapputil_deb_symbols(${PROJECT_SOURCE_DIR}/src/os/zros.h ZROS_API libzros.so.1 libzros1
+                        ${zrapputil_zros_abi_since} libzrapputil-dev
+                        ${zrapputil_deb_control}/standin/symbols)
   file(CONFIGURE OUTPUT ${zrapputil_deb_control}/runtime/shlibs CONTENT
        "libzrapputil ${PROJECT_VERSION_MAJOR} libzrapputil1 (>= ${zrapputil_abi_since})\n")
-  file(CONFIGURE OUTPUT ${zrapputil_deb_control}/runtime/symbols CONTENT
-       "libzrapputil.so.${PROJECT_VERSION_MAJOR} libzrapputil1 #MINVER#\n${zrapputil_symbols}")
   file(CONFIGURE OUTPUT ${zrapputil_deb_control}/standin/shlibs CONTENT
        "libzros 1 libzros1 (>= ${zrapputil_zros_abi_since})\n")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${zrapputil_deb_control}/triggers
       ${zrapputil_deb_control}/runtime/shlibs ${zrapputil_deb_control}/runtime/symbols)
   set(CPACK_DEBIAN_STANDIN_PACKAGE_CONTROL_EXTRA ${zrapputil_deb_control}/triggers
-      ${zrapputil_deb_control}/standin/shlibs)
+      ${zrapputil_deb_control}/standin/shlibs ${zrapputil_deb_control}/standin/symbols)
 
   # Each Debian package brings its copyright file and its changelog in its own documentation
   # folder. They are installed only for a package (EXCLUDE_FROM_ALL), never by a plain install.
@@ -192,8 +201,8 @@ ${zrapputil_license_text}")
   file(CONFIGURE OUTPUT ${zrapputil_deb_docs}/changelog.Debian CONTENT
 "zrapputil (${zrapputil_deb_version}) unstable; urgency=medium
 
-  * Packaged from libzrapputil ${ZRAPPUTIL_VERSION_FULL}; its changes are in CHANGELOG.md of the
-    sources.
+  * Packaged from libzrapputil ${ZRAPPUTIL_VERSION_FULL}; its changes are in
+    CHANGELOG.md of the sources.
 
  -- ${CPACK_PACKAGE_CONTACT}  ${zrapputil_deb_date}
 ")
@@ -209,13 +218,9 @@ ${zrapputil_license_text}")
     install(FILES ${zrapputil_deb_docs}/copyright ${zrapputil_deb_changelog}
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
             COMPONENT ${component} EXCLUDE_FROM_ALL)
-    # lintian's remaining warnings, each with the reason it does not apply.
+    # lintian's remaining warning, with the reason it does not apply.
     set(overrides "# Built outside Debian's archive: there is no bug for a first upload to close.\n"
                   "${package}: initial-upload-closes-no-bugs\n")
-    if(component STREQUAL "development")
-      list(APPEND overrides "# Doxygen's page of the header file names the file alone, as whatis lists it.\n"
-                            "${package}: bad-whatis-entry [usr/share/man/man3/zrapputil.h.3.gz]\n")
-    endif()
     list(JOIN overrides "" overrides)
     file(CONFIGURE OUTPUT ${zrapputil_deb_docs}/overrides/${package} CONTENT "${overrides}")
     install(FILES ${zrapputil_deb_docs}/overrides/${package}
