@@ -6,10 +6,14 @@
 # dpkg root, as Multi-Arch: same promises; their shared files (the documentation) must be the same
 # bytes, or dpkg refuses the second. Skipped where nothing can build for i386.
 #   cmake <the variables of common.cmake> -DDPKG=<dpkg> -DEPOCH=<SOURCE_DATE_EPOCH>
-#         -P check_deb_multiarch.cmake
+#         -DVERSION_FULL=<the build's version, with its marker> -P check_deb_multiarch.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+# The second build takes the time and the version of the build at hand, which was configured
+# from the same sources, perhaps at an earlier commit: Multi-Arch: same packages must have the
+# same version.
 set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
+string(REPLACE "${VERSION}" "" marker "${VERSION_FULL}")
 file(REMOVE_RECURSE ${WORK_DIR})
 
 set(i386 ${WORK_DIR}/i386-build)
@@ -19,6 +23,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${i386} -G ${GENERA
                         -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
                         -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_INSTALL_PREFIX=/usr
                         -DZRAPPUTIL_BUILD_TESTS=OFF -DZRAPPUTIL_BUILD_DOCS=OFF
+                        -DZRAPPUTIL_VERSION_MARKER=${marker}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(STATUS "skipped: the sources do not configure for i386 (Debian: g++-multilib):\n${err}")
