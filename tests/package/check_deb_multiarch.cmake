@@ -39,6 +39,17 @@ if(NOT count EQUAL 8)
   message(FATAL_ERROR "expected 8 library packages, with their symbols, for both: ${packages}")
 endif()
 
+# The i386 library depends on the C library of that architecture's multiarch layout, which
+# dpkg-shlibdeps names only where it is installed; else it names libc6-i386, the amd64 system's
+# 32-bit copy, which no i386 system has.
+foreach(package IN LISTS packages)
+  run(${DPKG_DEB} -f ${package} Depends)
+  if(out MATCHES "libc6-i386")
+    message(FATAL_ERROR "${package} depends on libc6-i386: install libc6:i386 (after dpkg "
+                        "--add-architecture i386) for dpkg-shlibdeps to name libc6")
+  endif()
+endforeach()
+
 # A dpkg database of its own: nothing else installed, so the C library is not there to depend on.
 set(root ${WORK_DIR}/root)
 file(MAKE_DIRECTORY ${root}/var/lib/dpkg/info ${root}/var/lib/dpkg/updates)
