@@ -38,6 +38,18 @@ if(UNIX AND NOT APPLE)
   if(NOT CMAKE_STRIP OR NOT EXISTS "${CMAKE_STRIP}")
     list(APPEND zrapputil_missing_tools "strip (Debian: binutils)")
   endif()
+  # tgz-finish.cmake packs the archive again with GNU tar, which can sort and set the owners.
+  find_program(ZRAPPUTIL_TAR NAMES gtar tar)
+  if(CPACK_GENERATOR STREQUAL "TGZ")
+    execute_process(COMMAND ${ZRAPPUTIL_TAR} --sort=name --version RESULT_VARIABLE status
+                    OUTPUT_QUIET ERROR_QUIET)
+    if(NOT status EQUAL 0)
+      list(APPEND zrapputil_missing_tools "GNU tar 1.28 or later (Debian: tar)")
+    endif()
+    if(NOT ZRAPPUTIL_GZIP)
+      list(APPEND zrapputil_missing_tools "gzip (Debian: gzip)")
+    endif()
+  endif()
   if(CPACK_GENERATOR STREQUAL "DEB")
     find_program(ZRAPPUTIL_DPKG dpkg)
     find_program(ZRAPPUTIL_DPKG_DEB dpkg-deb)
@@ -88,8 +100,12 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   # project's unless that is left at CPack's default.
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CPACK_DEFAULT_PACKAGE_DESCRIPTION_SUMMARY}")
 else()
-  # The archive's binaries are stripped too.
+  # The archive's binaries are stripped too; tgz-finish.cmake packs it again in a fixed order and
+  # with fixed owners.
   set(CPACK_STRIP_FILES ON)
+  set(CPACK_POST_BUILD_SCRIPTS [[@PROJECT_SOURCE_DIR@/cmake/tgz-finish.cmake]])
+  set(ZRAPPUTIL_TAR [[@ZRAPPUTIL_TAR@]])
+  set(ZRAPPUTIL_GZIP [[@ZRAPPUTIL_GZIP@]])
 endif()
 # Every file's time is the sources' (ZrReproducible.cmake).
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
