@@ -100,12 +100,15 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   # project's unless that is left at CPack's default.
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CPACK_DEFAULT_PACKAGE_DESCRIPTION_SUMMARY}")
 else()
-  # The archive's binaries are stripped too; tgz-finish.cmake packs it again in a fixed order and
-  # with fixed owners.
-  set(CPACK_STRIP_FILES ON)
+  # tgz-finish.cmake strips the archive's binaries, their debug information going to an archive
+  # of its own, and packs both in a fixed order and with fixed owners.
+  set(CPACK_STRIP_FILES OFF)
   set(CPACK_POST_BUILD_SCRIPTS [[@PROJECT_SOURCE_DIR@/cmake/tgz-finish.cmake]])
   set(ZRAPPUTIL_TAR [[@ZRAPPUTIL_TAR@]])
   set(ZRAPPUTIL_GZIP [[@ZRAPPUTIL_GZIP@]])
+  set(ZRAPPUTIL_OBJCOPY [[@CMAKE_OBJCOPY@]])
+  set(ZRAPPUTIL_READELF [[@CMAKE_READELF@]])
+  set(ZRAPPUTIL_STRIP [[@CMAKE_STRIP@]])
 endif()
 # Every file's time is the sources' (ZrReproducible.cmake).
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})

@@ -2,21 +2,64 @@
 # Copyright (c) 2026 the libzrapputil authors
 
 # Run by cpack after it has made the .tar.gz (CPACK_POST_BUILD_SCRIPTS), with the variables of
-# zrapputil-cpack.cmake. CPack's archive records each member's owner as the packing user's and
-# lists a folder's members in the order the file system returns them, so the archive is packed
-# again by GNU tar: members sorted by name, owned by root, rw-r--r-- or rwxr-xr-x, dated
-# SOURCE_DATE_EPOCH, compressed without a name or time of its own.
+# zrapputil-cpack.cmake. The binaries' debug information goes into an archive of its own beside
+# it, NAME-dbgsym.tar.gz, under lib/debug/.build-id/ of the same top folder (a debugger finds it
+# with debug-file-directory set to that lib/debug), and the binaries are stripped. CPack's archive
+# records each member's owner as the packing user's and lists a folder's members in the order the
+# file system returns them, so both archives are packed by GNU tar: members sorted by name, owned
+# by root, rw-r--r-- or rwxr-xr-x, dated SOURCE_DATE_EPOCH, compressed without a name or time.
 cmake_policy(VERSION 3.25)
 
-foreach(archive IN LISTS CPACK_PACKAGE_FILES)
-  set(folder ${archive}.d)
-  file(REMOVE_RECURSE ${folder})
-  file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${folder})
+function(zrapputil_tgz_pack folder archive)
   file(GLOB top RELATIVE ${folder} ${folder}/*)
   execute_process(COMMAND ${ZRAPPUTIL_TAR} --sort=name --owner=0 --group=0 --numeric-owner
                           --mode=u+rwX,go+rX,go-w --mtime=@$ENV{SOURCE_DATE_EPOCH} --format=gnu
                           -C ${folder} -cf - ${top}
                   COMMAND ${ZRAPPUTIL_GZIP} -9n
                   OUTPUT_FILE ${archive} COMMAND_ERROR_IS_FATAL ANY)
-  file(REMOVE_RECURSE ${folder})
+endfunction()
+
+foreach(archive IN LISTS CPACK_PACKAGE_FILES)
+  set(folder ${archive}.d)
+  set(symbols ${archive}.dbgsym)
+  file(REMOVE_RECURSE ${folder} ${symbols})
+  file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${folder})
+  file(GLOB_RECURSE files LIST_DIRECTORIES false ${folder}/*)
+  list(SORT files)
+  foreach(binary IN LISTS files)
+    if(IS_SYMLINK ${binary})
+      continue()
+    endif()
+    file(READ ${binary} magic LIMIT 4 HEX)
+    if(NOT magic STREQUAL "7f454c46")
+      continue()
+    endif()
+    execute_process(COMMAND ${ZRAPPUTIL_READELF} -n ${binary} OUTPUT_VARIABLE notes
+                    COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT notes MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
+      message(FATAL_ERROR "${binary} has no build-id")
+    endif()
+    set(id ${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
+    file(RELATIVE_PATH relative ${folder} ${binary})
+    string(REGEX MATCH "^[^/]+" top "${relative}")
+    set(debug ${symbols}/${top}/lib/debug/.build-id/${id}.debug)
+    get_filename_component(debug_dir ${debug} DIRECTORY)
+    file(MAKE_DIRECTORY ${debug_dir})
+    execute_process(COMMAND ${ZRAPPUTIL_OBJCOPY} --only-keep-debug --compress-debug-sections
+                            ${binary} ${debug} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${ZRAPPUTIL_STRIP} --remove-section=.comment --remove-section=.note
+                            --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${ZRAPPUTIL_OBJCOPY} --add-gnu-debuglink=${debug} ${binary}
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  zrapputil_tgz_pack(${folder} ${archive})
+  if(EXISTS ${symbols})
+    get_filename_component(name ${archive} NAME)
+    string(REGEX REPLACE "\\.tar\\.gz$" "-dbgsym.tar.gz" name ${name})
+    zrapputil_tgz_pack(${symbols} ${CPACK_PACKAGE_DIRECTORY}/${name})
+    file(SHA256 ${CPACK_PACKAGE_DIRECTORY}/${name} sum)
+    file(WRITE ${CPACK_PACKAGE_DIRECTORY}/${name}.sha256 "${sum}  ${name}\n")
+    message(STATUS "- package: ${CPACK_PACKAGE_DIRECTORY}/${name} generated.")
+  endif()
+  file(REMOVE_RECURSE ${folder} ${symbols})
 endforeach()

@@ -178,12 +178,16 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} ${config} --prefix ${prefix})
 check_installation(${prefix} ${prefix}/${LIBDIR} "${MANUAL}")
 
 # Its archive, unpacked anywhere (here into a folder with a space in its name), holds a working
-# tool, stripped binaries, and the example builds against it with its CMake package and with
-# pkg-config's flags, and runs. Debian packages have a test of their own.
+# tool, stripped binaries whose debug information is in the -dbgsym archive beside it, and the
+# example builds against it with its CMake package and with pkg-config's flags, and runs. Debian
+# packages have a test of their own.
 if(RUNPATH)
   run(${CPACK} -G TGZ --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/archive ${cpack_config})
-  file(GLOB archive ${WORK_DIR}/archive/*.tar.gz)
-  file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION "${WORK_DIR}/odd place")
+  file(GLOB archive ${WORK_DIR}/archive/*-Linux.tar.gz)
+  file(GLOB symbols ${WORK_DIR}/archive/*-Linux-dbgsym.tar.gz)
+  foreach(file IN LISTS archive symbols)
+    file(ARCHIVE_EXTRACT INPUT ${file} DESTINATION "${WORK_DIR}/odd place")
+  endforeach()
   file(GLOB unpacked LIST_DIRECTORIES true "${WORK_DIR}/odd place/*")
   expect_output("0x0000000E Busy" ${unpacked}/${BINDIR}/zrstatus 14)
   foreach(binary ${BINDIR}/zrstatus ${LIBDIR}/libzrapputil.so.${VERSION} ${LIBDIR}/libzros.so.1)
@@ -192,6 +196,11 @@ if(RUNPATH)
       message(FATAL_ERROR "${binary} in the archive is not stripped")
     endif()
   endforeach()
+  file(GLOB debug "${unpacked}/lib/debug/.build-id/*/*.debug")
+  list(LENGTH debug count)
+  if(NOT count EQUAL 3)
+    message(FATAL_ERROR "the -dbgsym archive holds ${count} debug files, not 3: ${debug}")
+  endif()
 
   set(example_args -v -c 3 -g 1.5 dev0 -o -2 dev1)
   set(example_output "device dev0\ndevice dev1\ncount 3, offset -2, gain 1.5, verbose")
