@@ -3,6 +3,7 @@
 
 // Argument values: the whole-text rule, what is written on failure, and the decimal reader's
 // exact rounding.
+#include "giant_text.h"
 #include "zrapputil.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-
-#if defined(__linux__) && SIZE_MAX > UINT32_MAX
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cerrno>
-#define ZRAPPUTIL_TEST_GIANT_TEXTS 1
-#endif
-#if __has_include(<valgrind/valgrind.h>)
-#include <valgrind/valgrind.h>
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define ZRAPPUTIL_TEST_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ZRAPPUTIL_TEST_THREAD_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
@@ -306,52 +289,13 @@ TEST(Strtod, BelowTheSmallestNormalAndPastTheLargestDouble) {
   EXPECT_NEAR(largest, DBL_MAX, DBL_MAX * 1e-9);
 }
 
-// Texts of more than 2^32 digits, which 32-bit counts of digits would wrap. The run of zeros is
-// one block of '0' bytes mapped again and again into consecutive address space, after a page that
-// ends with the text's start and before one that holds its end: it costs a megabyte of memory
-// however far it reaches, and the reader passes over such runs with the C runtime's scan.
+// Texts of more than 2^32 digits, which 32-bit counts of digits would wrap: the run of zeros is one
+// chunk of '0' bytes mapped again and again, so that it costs a megabyte however far it reaches.
 TEST(Strtod, MoreDigitsThanA32BitCountHolds) {
-#if !defined(ZRAPPUTIL_TEST_GIANT_TEXTS)
-  GTEST_SKIP() << "needs 64-bit Linux: a 32-bit host has no room for so long a text, and elsewhere "
-                  "the test has no cheap way to lay one out";
-#elif defined(ZRAPPUTIL_TEST_THREAD_SANITIZER)
-  GTEST_SKIP() << "under ThreadSanitizer, which records each byte that the C runtime reads, 4 GiB "
-                  "of text take half a minute";
-#else
-#if defined(RUNNING_ON_VALGRIND)
-  if (RUNNING_ON_VALGRIND)
-    GTEST_SKIP() << "under valgrind, reading 4 GiB of text would take minutes";
-#endif
-  constexpr size_t kZeros = size_t{1} << 32, kBlock = size_t{1} << 20;
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  struct Region {
-    int block = memfd_create("zeros", 0);
-    size_t size;
-    void *base;
-    explicit Region(size_t size)
-        : size(size),
-          base(mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {
-    }
-    ~Region() {
-      if (base != MAP_FAILED)
-        munmap(base, size);
-      if (block >= 0)
-        close(block);
-    }
-  } region(page + kZeros + page);
-  if (region.block < 0 || region.base == MAP_FAILED)
-    GTEST_SKIP() << "no room for 4 GiB of address space: " << std::strerror(errno);
-  const std::string block(kBlock, '0');
-  ASSERT_EQ(write(region.block, block.data(), kBlock), static_cast<ssize_t>(kBlock));
-  char *zeros = static_cast<char *>(region.base) + page, *tail = zeros + kZeros;
-  for (char *at = zeros; at != tail; at += kBlock) {
-    if (mmap(at, kBlock, PROT_READ, MAP_SHARED | MAP_FIXED, region.block, 0) == MAP_FAILED)
-      GTEST_SKIP() << "cannot map the zeros " << kZeros / kBlock
-                   << " times: " << std::strerror(errno);
-  }
-  ASSERT_EQ(mprotect(zeros - page, page, PROT_READ | PROT_WRITE), 0);
-  ASSERT_EQ(mprotect(tail, page, PROT_READ | PROT_WRITE), 0);
-
+  if (const char *why = giant::whyNoGiantTexts())
+    GTEST_SKIP() << why;
+#if defined(ZRAPPUTIL_TEST_GIANT_TEXTS)
+  constexpr size_t kZeros = size_t{1} << 32;
   const struct {
     const char *before, *after;
     double value;
@@ -363,14 +307,14 @@ TEST(Strtod, MoreDigitsThanA32BitCountHolds) {
       {"10000000000000000000", "", HUGE_VAL},
   };
   for (const auto &c : cases) {
-    char *text = zeros - std::strlen(c.before);
-    std::memcpy(text, c.before, std::strlen(c.before));
-    std::memcpy(tail, c.after, std::strlen(c.after) + 1);
-    char *end = nullptr;
-    double value = ZrAuStrtod(text, &end);
     SCOPED_TRACE(std::string("\"") + c.before + "\", 2^32 zeros, \"" + c.after + '"');
+    const giant::GiantText text(c.before, "0", kZeros / giant::kChunk, c.after);
+    if (text.text() == nullptr)
+      GTEST_SKIP() << text.why();
+    char *end = nullptr;
+    double value = ZrAuStrtod(text.text(), &end);
     EXPECT_EQ(bitsOf(value), bitsOf(c.value)) << "gave " << value;
-    EXPECT_EQ(end, tail + std::strlen(c.after));
+    EXPECT_EQ(end, text.text() + text.length());
   }
 #endif
 }
