@@ -11,6 +11,7 @@
 # - modes are rw-r--r-- and rwxr-xr-x, owners root, times SOURCE_DATE_EPOCH, whoever builds.
 # The symbols packages are written beside the others, in the output folder, with their checksums.
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/split-debug.cmake)
 
 # Writes the package in folder as file, after fixing its modes, md5sums and installed size.
 function(zrapputil_deb_build folder file)
@@ -64,34 +65,13 @@ foreach(package_file IN LISTS CPACK_PACKAGE_FILES)
   # CPack's maintainer scripts only call ldconfig, which the packages' trigger does already.
   file(REMOVE ${folder}/DEBIAN/postinst ${folder}/DEBIAN/postrm)
 
-  # The binaries: ELF files, not the links to them.
+  # The binaries stripped, their debug information for the NAME-dbgsym package.
   set(build_ids "")
   file(GLOB_RECURSE files LIST_DIRECTORIES false ${folder}/usr/*)
   list(SORT files)
-  foreach(binary IN LISTS files)
-    if(IS_SYMLINK ${binary})
-      continue()
-    endif()
-    file(READ ${binary} magic LIMIT 4 HEX)
-    if(NOT magic STREQUAL "7f454c46")
-      continue()
-    endif()
-    execute_process(COMMAND ${ZRAPPUTIL_READELF} -n ${binary} OUTPUT_VARIABLE notes
-                    COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT notes MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
-      message(FATAL_ERROR "${binary} has no build-id")
-    endif()
-    list(APPEND build_ids ${CMAKE_MATCH_1}${CMAKE_MATCH_2})
-    set(debug ${folder}-dbgsym/usr/lib/debug/.build-id/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}.debug)
-    get_filename_component(debug_dir ${debug} DIRECTORY)
-    file(MAKE_DIRECTORY ${debug_dir})
-    execute_process(COMMAND ${ZRAPPUTIL_OBJCOPY} --only-keep-debug --compress-debug-sections
-                            ${binary} ${debug} COMMAND_ERROR_IS_FATAL ANY)
-    file(CHMOD ${debug} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-    execute_process(COMMAND ${ZRAPPUTIL_STRIP} --remove-section=.comment --remove-section=.note
-                            --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${ZRAPPUTIL_OBJCOPY} --add-gnu-debuglink=${debug} ${binary}
-                    COMMAND_ERROR_IS_FATAL ANY)
+  foreach(file IN LISTS files)
+    zrapputil_split_debug(${file} ${folder}-dbgsym/usr/lib/debug id)
+    list(APPEND build_ids ${id})
   endforeach()
   zrapputil_deb_build(${folder} ${package_file})
 

@@ -9,6 +9,7 @@
 # file system returns them, so both archives are packed by GNU tar: members sorted by name, owned
 # by root, rw-r--r-- or rwxr-xr-x, dated SOURCE_DATE_EPOCH, compressed without a name or time.
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/split-debug.cmake)
 
 function(zrapputil_tgz_pack folder archive)
   file(GLOB top RELATIVE ${folder} ${folder}/*)
@@ -26,31 +27,11 @@ foreach(archive IN LISTS CPACK_PACKAGE_FILES)
   file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${folder})
   file(GLOB_RECURSE files LIST_DIRECTORIES false ${folder}/*)
   list(SORT files)
-  foreach(binary IN LISTS files)
-    if(IS_SYMLINK ${binary})
-      continue()
-    endif()
-    file(READ ${binary} magic LIMIT 4 HEX)
-    if(NOT magic STREQUAL "7f454c46")
-      continue()
-    endif()
-    execute_process(COMMAND ${ZRAPPUTIL_READELF} -n ${binary} OUTPUT_VARIABLE notes
-                    COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT notes MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
-      message(FATAL_ERROR "${binary} has no build-id")
-    endif()
-    set(id ${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
-    file(RELATIVE_PATH relative ${folder} ${binary})
+  foreach(file IN LISTS files)
+    # Each binary's debug information under lib/debug of its own top folder.
+    file(RELATIVE_PATH relative ${folder} ${file})
     string(REGEX MATCH "^[^/]+" top "${relative}")
-    set(debug ${symbols}/${top}/lib/debug/.build-id/${id}.debug)
-    get_filename_component(debug_dir ${debug} DIRECTORY)
-    file(MAKE_DIRECTORY ${debug_dir})
-    execute_process(COMMAND ${ZRAPPUTIL_OBJCOPY} --only-keep-debug --compress-debug-sections
-                            ${binary} ${debug} COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${ZRAPPUTIL_STRIP} --remove-section=.comment --remove-section=.note
-                            --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${ZRAPPUTIL_OBJCOPY} --add-gnu-debuglink=${debug} ${binary}
-                    COMMAND_ERROR_IS_FATAL ANY)
+    zrapputil_split_debug(${file} ${symbols}/${top}/lib/debug id)
   endforeach()
   zrapputil_tgz_pack(${folder} ${archive})
   if(EXISTS ${symbols})
