@@ -267,10 +267,8 @@ if(WIN32)
   set(CPACK_ARCHIVE_LIBRARY_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
   set(CPACK_ARCHIVE_SYMBOLS_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-symbols)
   # The same bytes from any folder, user, umask or time zone: every member's times are
-  # SOURCE_DATE_EPOCH's, its folders' modes fixed, its owner root; a ZIP's DOS time is local
-  # time, so cpack reckons in UTC.
-  set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  # SOURCE_DATE_EPOCH's, its folders' modes fixed (ZrReproducible.cmake), its owner root; a ZIP's
+  # DOS time is local time, so cpack reckons in UTC.
   set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/zrapputil-cpack.cmake)
   file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")

@@ -3,16 +3,32 @@
 
 # The same sources give the same bytes from any folder, user, umask and time zone.
 
-# Every time stamp (the Debian changelog, the manual pages, the packages' files) is
-# ZRAPPUTIL_SOURCE_DATE_EPOCH (ZrSourceDate.cmake), which is put into the environment, where
-# string(TIMESTAMP) reads it while configuring; the steps that run later get it passed.
+# The time that the build's outputs carry wherever a format wants one (archive members, a PE
+# header rewritten by GNU strip), so that the same sources give the same bytes:
+# SOURCE_DATE_EPOCH, by default the last commit's time, or in a tree that is no clone the top
+# CMakeLists.txt's, which an unpacked source archive keeps.
+set(ZRAPPUTIL_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(ZRAPPUTIL_SOURCE_DATE_EPOCH STREQUAL "")
+  find_package(Git QUIET)
+  if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE ZRAPPUTIL_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  if(NOT ZRAPPUTIL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt ZRAPPUTIL_SOURCE_DATE_EPOCH "%s" UTC)
+  endif()
+endif()
+
+# Every time stamp (the Debian changelog, the manual pages, the packages' files) is that one, which
+# is put into the environment, where string(TIMESTAMP) reads it while configuring; the steps that
+# run later get it passed.
 set(ENV{SOURCE_DATE_EPOCH} ${ZRAPPUTIL_SOURCE_DATE_EPOCH})
 
 # No build path in the optimised builds' binaries, their debug information and __FILE__: the
 # sources are "." and the build folder "build". GCC and clang try the last map given first, so the
 # build folder, often inside the sources, comes last. Debug builds keep the real paths, for the
 # debugger in the build tree; coverage needs them to find the sources. Windows builds map their
-# paths as their PDBs want them (ZrCompileOptions.cmake).
+# paths as their PDBs want them (ZrWindows.cmake).
 if(CMAKE_C_COMPILER_ID MATCHES "GNU|Clang" AND NOT ZRAPPUTIL_COVERAGE AND NOT WIN32)
   add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
 endif()

@@ -5,7 +5,7 @@
 # lld-16, llvm-16), on MinGW-w64's headers and import libraries and the MinGW-w64 GCC toolchain's
 # C++ runtime (Debian: g++-mingw-w64-i686): the build that the ZIP packages are made from. lld
 # marks the binaries for Control Flow Guard and without SEH handlers, and writes PDBs, which GNU ld
-# cannot (see ZrCompileOptions.cmake). cmake/mingw-w64-i686.cmake is the same build with GCC.
+# cannot (see ZrWindows.cmake). cmake/mingw-w64-i686.cmake is the same build with GCC.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 

@@ -4,7 +4,7 @@
 # Cross build for 32-bit x86 Windows with MinGW-w64 (Debian: g++-mingw-w64-i686).
 #
 # The posix-threads variant of the compiler, since the test suite uses std::thread. The project
-# links the compiler's runtime statically (see ZrCompileOptions.cmake), so the DLLs import nothing
+# links the compiler's runtime statically (see ZrWarnings.cmake), so the DLLs import nothing
 # of it. Test programs are run under Wine (see ZrWine.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)

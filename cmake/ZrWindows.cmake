@@ -1,0 +1,164 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
+# Everything of the build that only Windows has: the C runtime of a MinGW build, which is decided
+# here and nowhere else, the marks and debugging information of the modules, Control Flow Guard's
+# load configuration, and Wine for a cross build's tests; and the functions through which a target
+# is stripped as it ships, finds its DLLs and carries a version resource, which do nothing on the
+# other systems, so that the targets call them everywhere.
+#
+# The rest of the build reads what is decided here: ZRAPPUTIL_WINDOWS_RUNTIME (the cache option,
+# checked here), zrapputil_runtime_flags (what every compile and link adds for that runtime, also
+# given to the outside programs that the tests build), zrapputil_specs_file (the specs file for
+# MinGW-w64's GCC, where one is made, which the package carries) and ZRAPPUTIL_WINDOWS_PDBS (the
+# modules have PDBs).
+
+# A Windows module that the ZIPs carry is stripped after each link, so that the suite runs it as it
+# ships: DWARF debugging information, which no Windows debugger reads, and the symbol table. Even
+# where the build writes PDBs, lld copies into the module the DWARF sections of the GCC toolchain's
+# runtime objects (libgcc's, MinGW-w64's start-up code).
+function(zrapputil_shipped_module target)
+  get_target_property(type ${target} TYPE)
+  if(MINGW AND type MATCHES "^(EXECUTABLE|SHARED_LIBRARY)$")
+    # (GNU strip writes a new time stamp into the PE header, SOURCE_DATE_EPOCH's where it is set.)
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZRAPPUTIL_SOURCE_DATE_EPOCH}
+                               ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}>
+                       VERBATIM)
+  endif()
+endfunction()
+
+# A Windows program finds its DLLs beside it: copy the project's libraries there after each link,
+# so that the program runs straight from the build tree, natively or under an emulator. A static
+# build has none.
+function(zrapputil_dlls_beside target)
+  if(WIN32 AND zrapputil_library_type STREQUAL "SHARED")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_RUNTIME_DLLS:${target}>
+              $<TARGET_FILE_DIR:${target}>
+      COMMAND_EXPAND_LISTS)
+  endif()
+endfunction()
+
+# A Windows module's version resource (cmake/version.rc.in): the project's version and name, the
+# licence's copyright line and the description given, as Windows shows them among the file's
+# properties. Nothing elsewhere.
+function(zrapputil_version_resource target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(zrapputil_rc_file_type VFT_APP)
+  else()
+    set(zrapputil_rc_file_type VFT_DLL)
+  endif()
+  set(zrapputil_rc_target ${target})
+  set(zrapputil_rc_description "${description}")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE zrapputil_rc_copyright REGEX "^Copyright " LIMIT_COUNT 1)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc}.in @ONLY)
+  # The file name is known only once the target's properties are final.
+  file(GENERATE OUTPUT ${rc} INPUT ${rc}.in)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
+
+if(NOT WIN32)
+  return()
+endif()
+
+# Windows finds a program's DLLs in the program's own folder first: the libraries and the test
+# programs that use them share one.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+# Cross-built Windows programs (tests, the tool, the example) run under Wine.
+if(ZRAPPUTIL_BUILD_TESTS AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  include(ZrWine)
+endif()
+
+# The C runtime of a MinGW build, for every target of it: a program and the DLLs it uses must share
+# one, or each writes standard output through buffers of its own. The universal runtime is what
+# Microsoft's tools link and what the platform's programs use; Debian's MinGW-w64 compilers link
+# msvcrt.dll by default, so for the universal one a specs file made from the compiler's own
+# replaces its -lmsvcrt by -lucrt and defines _UCRT for MinGW-w64's headers: through the cpp spec
+# for C, through the cc1plus spec for C++, whose compiler does not read the cpp spec.
+if(MINGW)
+  if(NOT ZRAPPUTIL_WINDOWS_RUNTIME MATCHES "^(ucrt|msvcrt)$")
+    message(FATAL_ERROR "ZRAPPUTIL_WINDOWS_RUNTIME is ucrt or msvcrt, not '${ZRAPPUTIL_WINDOWS_RUNTIME}'")
+  endif()
+  # The specs file is made also where clang builds, from the GCC toolchain beside it, since the
+  # package carries it for MinGW users (see ZrInstall.cmake).
+  if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    find_program(ZRAPPUTIL_MINGW_GCC ${ZRAPPUTIL_MINGW_TARGET}-gcc-posix)
+    set(zrapputil_gcc ${ZRAPPUTIL_MINGW_GCC})
+  else()
+    set(zrapputil_gcc ${CMAKE_C_COMPILER})
+  endif()
+  if(zrapputil_gcc)
+    execute_process(COMMAND ${zrapputil_gcc} -dumpspecs OUTPUT_VARIABLE zrapputil_specs)
+    if(NOT zrapputil_specs MATCHES "\n\\*libgcc:\n([^\n]*)")
+      message(FATAL_ERROR "${zrapputil_gcc} -dumpspecs has no libgcc spec")
+    endif()
+    set(zrapputil_libgcc_spec "${CMAKE_MATCH_1}")
+  endif()
+  if(zrapputil_libgcc_spec MATCHES " -l${ZRAPPUTIL_WINDOWS_RUNTIME} ")
+    # The compiler's default already.
+  elseif(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt" AND zrapputil_libgcc_spec MATCHES " -lmsvcrt ")
+    string(REPLACE " -lmsvcrt " " -lucrt " zrapputil_libgcc_spec "${zrapputil_libgcc_spec}")
+    set(zrapputil_specs_file ${PROJECT_BINARY_DIR}/ucrt.specs)
+    file(CONFIGURE OUTPUT ${zrapputil_specs_file}
+         CONTENT "*cpp:\n+ -D_UCRT\n\n*cc1plus:\n+ -D_UCRT\n\n*libgcc:\n${zrapputil_libgcc_spec}\n")
+    # Also for outside programs that the tests build.
+    set(zrapputil_runtime_flags -specs=${zrapputil_specs_file})
+  elseif(NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "${CMAKE_C_COMPILER} does not link msvcrt.dll by default: "
+                        "ZRAPPUTIL_WINDOWS_RUNTIME=${ZRAPPUTIL_WINDOWS_RUNTIME} is not supported with it")
+  endif()
+  if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    # clang links msvcrt.dll unless a -lucrt names another runtime; from a configuration file the
+    # option is no unused argument while compiling.
+    unset(zrapputil_runtime_flags)
+    if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
+      set(zrapputil_runtime_config ${PROJECT_BINARY_DIR}/ucrt.cfg)
+      file(CONFIGURE OUTPUT ${zrapputil_runtime_config} CONTENT "-D_UCRT\n-lucrt\n")
+      set(zrapputil_runtime_flags --config=${zrapputil_runtime_config})
+    endif()
+  endif()
+  if(zrapputil_runtime_flags)
+    add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:${zrapputil_runtime_flags}>)
+    add_link_options(${zrapputil_runtime_flags})
+  endif()
+endif()
+
+# Windows modules as the platform's binary checks want them, every module of the build, so that the
+# suite runs them as they ship: address-space randomisation and no executable data (both linkers'
+# defaults), no SEH handlers (NO_SEH: nothing registers one, C++ exceptions unwind with DWARF
+# tables), programs marked terminal-server aware. clang and lld add Control Flow Guard, with the
+# load configuration below, and a PDB beside each module, named in the module's CodeView record by
+# its file name alone. With lld's -Brepro the modules' time stamps and the PDBs' signatures are
+# hashes of their contents (GNU ld writes none); no build folder reaches the debugging information:
+# the compilers' paths are relative to the source folder, their command lines (with the folders in
+# them) stay out of the CodeView records, and the PDB's paths of objects, sources and the build
+# itself lie in one made-up folder, C:/libzrapputil-<version>.
+if(MINGW)
+  add_link_options(LINKER:--no-seh $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--tsaware>)
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+  if(NOT PROJECT_BINARY_DIR MATCHES "^${PROJECT_SOURCE_DIR}/")
+    add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+  endif()
+  if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    set(ZRAPPUTIL_WINDOWS_PDBS ON)
+    add_compile_options(-mguard=cf $<$<COMPILE_LANGUAGE:C,CXX>:-gcodeview$<SEMICOLON>-gno-codeview-command-line>)
+    add_link_options(LINKER:--guard-cf LINKER:--pdb= LINKER:--Xlink=-pdbaltpath:%_PDB%
+                     LINKER:--Xlink=-Brepro
+                     LINKER:--Xlink=-pdbsourcepath:C:/libzrapputil-${PROJECT_VERSION})
+  else()
+    add_link_options(LINKER:--no-insert-timestamp)
+  endif()
+endif()
+
+# Control Flow Guard needs a load configuration in every module that clang links.
+if(MINGW AND CMAKE_C_COMPILER_ID STREQUAL "Clang")
+  add_subdirectory(${PROJECT_SOURCE_DIR}/src/windows)
+  link_libraries($<BUILD_INTERFACE:zrapputil_load_config>)
+endif()
