@@ -6,21 +6,8 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# Manual pages and the like are installed compressed where gzip is at hand, as man and the
-# distributions expect them. zrapputil_gzip(file out) sets out to the file to install: file.gz, made
-# with every build, or else the file itself.
-find_program(ZRAPPUTIL_GZIP gzip)
-function(zrapputil_gzip file out)
-  if(ZRAPPUTIL_GZIP)
-    get_filename_component(name ${file} NAME)
-    add_custom_command(OUTPUT ${file}.gz COMMAND ${ZRAPPUTIL_GZIP} -9nkf ${file} DEPENDS ${file}
-                       VERBATIM)
-    add_custom_target(zrapputil_gzip_${name} ALL DEPENDS ${file}.gz)
-    set(${out} ${file}.gz PARENT_SCOPE)
-  else()
-    set(${out} ${file} PARENT_SCOPE)
-  endif()
-endfunction()
+# Manual pages and the Debian changelog compressed (zrapputil_gzip).
+include(ZrGzip)
 
 # As a part of another project, nothing is installed unless ZRAPPUTIL_INSTALL asks for it.
 if(NOT ZRAPPUTIL_INSTALL)
