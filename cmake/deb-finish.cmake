@@ -94,7 +94,7 @@ Build-Ids: ${build_ids}
     # The documentation is the package's own, which the symbols depend on exactly.
     file(MAKE_DIRECTORY ${dbgsym}/usr/share/doc)
     file(CREATE_LINK ${package} ${dbgsym}/usr/share/doc/${package}-dbgsym SYMBOLIC)
-    get_filename_component(name ${package_file} NAME)
+    cmake_path(GET package_file FILENAME name)
     string(REPLACE "${package}_" "${package}-dbgsym_" name ${name})
     zrapputil_deb_build(${dbgsym} ${CPACK_PACKAGE_DIRECTORY}/${name})
     file(SHA256 ${CPACK_PACKAGE_DIRECTORY}/${name} sum)

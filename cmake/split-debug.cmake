@@ -23,7 +23,7 @@ function(zrapputil_split_debug binary debug_root out)
   endif()
   set(debug ${debug_root}/.build-id/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}.debug)
   set(${out} ${CMAKE_MATCH_1}${CMAKE_MATCH_2} PARENT_SCOPE)
-  get_filename_component(debug_dir ${debug} DIRECTORY)
+  cmake_path(GET debug PARENT_PATH debug_dir)
   file(MAKE_DIRECTORY ${debug_dir})
   execute_process(COMMAND ${ZRAPPUTIL_OBJCOPY} --only-keep-debug --compress-debug-sections
                           ${binary} ${debug} COMMAND_ERROR_IS_FATAL ANY)
