@@ -62,6 +62,9 @@ if(TARGET zrstatus)
 endif()
 
 if(WIN32)
+  # The ZIPs are named after this stem and the C runtime (ZrPackage.cmake); the README and the
+  # package's refusals name them.
+  set(ZRAPPUTIL_PACKAGE_ZIP_STEM lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-win32)
   # As Windows users lay out an installation: beside MinGW's import library the one for
   # Microsoft's linkers, if it was made, and the .def it came from; a short README.txt and the
   # licence at the top, both with Windows line ends, and the manual page as text.
@@ -85,10 +88,9 @@ toolchain on the universal runtime (windows.md says how to switch Debian's)")
 Debian's as they come")
     set(zrapputil_other_runtime ucrt)
   endif()
-  set(zrapputil_windows_package lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-win32)
   set(zrapputil_readme_symbols "")
   if(ZRAPPUTIL_WINDOWS_PDBS)
-    set(zrapputil_readme_symbols "Debugging symbols (PDBs): ${zrapputil_windows_package}-${ZRAPPUTIL_WINDOWS_RUNTIME}-symbols.zip,
+    set(zrapputil_readme_symbols "Debugging symbols (PDBs): ${ZRAPPUTIL_PACKAGE_ZIP_STEM}-${ZRAPPUTIL_WINDOWS_RUNTIME}-symbols.zip,
 unpacked over this folder. ")
   endif()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt.lf @ONLY)
@@ -141,7 +143,6 @@ if(WIN32)
   if(zrapputil_library_type STREQUAL "STATIC")
     set(ZRAPPUTIL_PACKAGE_STATIC ON)
   endif()
-  set(ZRAPPUTIL_PACKAGE_ZIP_STEM lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-win32)
   set(ZRAPPUTIL_PACKAGE_UCRT_SPECS "")
   if(zrapputil_specs_file)
     set(ZRAPPUTIL_PACKAGE_UCRT_SPECS ${CMAKE_INSTALL_LIBDIR}/mingw-ucrt.specs)

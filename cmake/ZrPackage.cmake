@@ -82,33 +82,29 @@ if(NOT "@zrapputil_missing_tools@" STREQUAL "")
   message(FATAL_ERROR "This build's packages need @zrapputil_missing_tools@, which were not found "
                       "when it was configured: install them and configure again.")
 endif()
+# deb-finish.cmake and tgz-finish.cmake strip the binaries themselves, their debug information
+# going to packages of their own (split-debug.cmake).
+set(CPACK_STRIP_FILES OFF)
+set(ZRAPPUTIL_OBJCOPY [[@CMAKE_OBJCOPY@]])
+set(ZRAPPUTIL_READELF [[@CMAKE_READELF@]])
+set(ZRAPPUTIL_STRIP [[@CMAKE_STRIP@]])
 if(CPACK_GENERATOR STREQUAL "DEB")
   if(NOT "@CMAKE_INSTALL_PREFIX@" STREQUAL "/usr")
     message(FATAL_ERROR "Debian packages need a build configured with CMAKE_INSTALL_PREFIX=/usr, "
                         "not @CMAKE_INSTALL_PREFIX@ (cmake --preset package)")
   endif()
-  # deb-finish.cmake strips the binaries, their debug information going to packages of their own,
-  # and sets the Multi-Arch fields.
+  # deb-finish.cmake also sets the Multi-Arch fields, and remakes each package with dpkg-deb.
   set(ZRAPPUTIL_DPKG_DEB [[@ZRAPPUTIL_DPKG_DEB@]])
-  set(ZRAPPUTIL_OBJCOPY [[@CMAKE_OBJCOPY@]])
-  set(ZRAPPUTIL_READELF [[@CMAKE_READELF@]])
-  set(ZRAPPUTIL_STRIP [[@CMAKE_STRIP@]])
-  set(CPACK_STRIP_FILES OFF)
   set(CPACK_POST_BUILD_SCRIPTS [[@PROJECT_SOURCE_DIR@/cmake/deb-finish.cmake]])
   set(ZRAPPUTIL_DEB_MULTIARCH libzrapputil1 libzros1)
   # Each package's description begins with a summary of its own, before which CPack would put the
   # project's unless that is left at CPack's default.
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CPACK_DEFAULT_PACKAGE_DESCRIPTION_SUMMARY}")
 else()
-  # tgz-finish.cmake strips the archive's binaries, their debug information going to an archive
-  # of its own, and packs both in a fixed order and with fixed owners.
-  set(CPACK_STRIP_FILES OFF)
+  # tgz-finish.cmake also packs both archives in a fixed order and with fixed owners.
   set(CPACK_POST_BUILD_SCRIPTS [[@PROJECT_SOURCE_DIR@/cmake/tgz-finish.cmake]])
   set(ZRAPPUTIL_TAR [[@ZRAPPUTIL_TAR@]])
   set(ZRAPPUTIL_GZIP [[@ZRAPPUTIL_GZIP@]])
-  set(ZRAPPUTIL_OBJCOPY [[@CMAKE_OBJCOPY@]])
-  set(ZRAPPUTIL_READELF [[@CMAKE_READELF@]])
-  set(ZRAPPUTIL_STRIP [[@CMAKE_STRIP@]])
 endif()
 # Every file's time is the sources' (ZrReproducible.cmake).
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -257,8 +253,7 @@ if(WIN32)
   # own. The build strips the modules (see zrapputil_shipped_module).
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
-  set(CPACK_PACKAGE_FILE_NAME
-      lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-${CPACK_SYSTEM_NAME}-${ZRAPPUTIL_WINDOWS_RUNTIME})
+  set(CPACK_PACKAGE_FILE_NAME ${ZRAPPUTIL_PACKAGE_ZIP_STEM}-${ZRAPPUTIL_WINDOWS_RUNTIME})
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
   foreach(component IN ITEMS RUNTIME DEVELOPMENT TOOL STANDIN)
