@@ -2,15 +2,12 @@
 # Copyright (c) 2026 the libzrapputil authors
 
 # Manual pages and the Debian changelog are installed compressed where gzip is at hand, as man and
-# the distributions expect them: each FILE beside it as FILE.gz, made with every build by gzip -9n,
-# which records neither the file's name nor its time, so that the same page gives the same bytes.
-# Every compressed file of the build is made here, in one way:
-#   zrapputil_gzip(file out)          sets out to the file to install: file.gz, or else file itself
-#   zrapputil_gzip_command(out glob)  sets out to the COMMAND of a custom command that compresses
-#                                     every file that glob matches when it runs (for pages that
-#                                     are written while building), or to nothing without gzip
-# Both run this file in script mode, which compresses what FILES (a file or a glob) names:
+# the distributions expect them: FILE.gz beside each FILE, made with every build by gzip -9n, which
+# records neither name nor time. Every .gz of the build is made by this file in script mode
 #   cmake -DGZIP=<gzip> -DFILES=<file or glob> -P ZrGzip.cmake
+# run by the commands of zrapputil_gzip(file out), which sets out to the file to install (file.gz,
+# or else file), and of zrapputil_gzip_command(out glob), which sets out to the COMMAND that
+# compresses what the glob matches when it runs (pages written while building), or to nothing.
 if(CMAKE_SCRIPT_MODE_FILE)
   file(GLOB files ${FILES})
   if(files)
