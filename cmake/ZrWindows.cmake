@@ -134,7 +134,7 @@ endif()
 # suite runs them as they ship: address-space randomisation and no executable data (both linkers'
 # defaults), no SEH handlers (NO_SEH: nothing registers one, C++ exceptions unwind with DWARF
 # tables), programs marked terminal-server aware. clang and lld add Control Flow Guard, with the
-# load configuration below, and a PDB beside each module, named in the module's CodeView record by
+# load configuration of src/windows/, and a PDB beside each module, named in the module's CodeView record by
 # its file name alone. With lld's -Brepro the modules' time stamps and the PDBs' signatures are
 # hashes of their contents (GNU ld writes none); no build folder reaches the debugging information:
 # the compilers' paths are relative to the source folder, their command lines (with the folders in
@@ -152,13 +152,10 @@ if(MINGW)
     add_link_options(LINKER:--guard-cf LINKER:--pdb= LINKER:--Xlink=-pdbaltpath:%_PDB%
                      LINKER:--Xlink=-Brepro
                      LINKER:--Xlink=-pdbsourcepath:C:/libzrapputil-${PROJECT_VERSION})
+    # Control Flow Guard needs a load configuration in every module that clang links.
+    add_subdirectory(${PROJECT_SOURCE_DIR}/src/windows)
+    link_libraries($<BUILD_INTERFACE:zrapputil_load_config>)
   else()
     add_link_options(LINKER:--no-insert-timestamp)
   endif()
-endif()
-
-# Control Flow Guard needs a load configuration in every module that clang links.
-if(MINGW AND CMAKE_C_COMPILER_ID STREQUAL "Clang")
-  add_subdirectory(${PROJECT_SOURCE_DIR}/src/windows)
-  link_libraries($<BUILD_INTERFACE:zrapputil_load_config>)
 endif()
