@@ -134,12 +134,12 @@ endif()
 # suite runs them as they ship: address-space randomisation and no executable data (both linkers'
 # defaults), no SEH handlers (NO_SEH: nothing registers one, C++ exceptions unwind with DWARF
 # tables), programs marked terminal-server aware. clang and lld add Control Flow Guard, with the
-# load configuration of src/windows/, and a PDB beside each module, named in the module's CodeView record by
-# its file name alone. With lld's -Brepro the modules' time stamps and the PDBs' signatures are
-# hashes of their contents (GNU ld writes none); no build folder reaches the debugging information:
-# the compilers' paths are relative to the source folder, their command lines (with the folders in
-# them) stay out of the CodeView records, and the PDB's paths of objects, sources and the build
-# itself lie in one made-up folder, C:/libzrapputil-<version>.
+# load configuration of src/windows/, and a PDB beside each module, named in the module's CodeView
+# record by its file name alone. With lld's -Brepro the modules' time stamps and the PDBs'
+# signatures are hashes of their contents (GNU ld writes none); no build folder reaches the
+# debugging information: the compilers' paths are relative to the source folder, their command
+# lines (with the folders in them) stay out of the CodeView records, and the PDB's paths of
+# objects, sources and the build itself lie in one made-up folder, C:/libzrapputil-<version>.
 if(MINGW)
   add_link_options(LINKER:--no-seh $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--tsaware>)
   add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
