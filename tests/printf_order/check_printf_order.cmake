@@ -8,6 +8,7 @@
 #         -DWORK_DIR=<folder> -P check_printf_order.cmake
 
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../commands.cmake)
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 string(REPLACE "|" ";" arguments "${ARGUMENTS}")
 set(expected "")
@@ -16,20 +17,9 @@ foreach(line RANGE 1 6)
 endforeach()
 
 file(MAKE_DIRECTORY ${WORK_DIR})
-execute_process(COMMAND ${emulator} ${PROGRAM} ${arguments} OUTPUT_FILE ${WORK_DIR}/output.txt
-                RESULT_VARIABLE status_file)
-file(READ ${WORK_DIR}/output.txt out_file)
-execute_process(COMMAND ${emulator} ${PROGRAM} ${arguments} OUTPUT_VARIABLE out_pipe
-                RESULT_VARIABLE status_pipe)
-
-set(failures "")
-foreach(kind IN ITEMS file pipe)
-  string(REPLACE "\r\n" "\n" written "${out_${kind}}")
-  if(NOT status_${kind} EQUAL 0 OR NOT written STREQUAL expected)
-    string(APPEND failures "into a ${kind}: exit status ${status_${kind}}, output:\n${written}")
-  endif()
-endforeach()
-if(failures)
-  message(FATAL_ERROR "${PROGRAM}: lines out of program order\n${failures}expected:\n${expected}")
-endif()
+set(collect_failures ON)
+expect_run(COMMAND ${emulator} ${PROGRAM} ${arguments} OUTPUT_FILE ${WORK_DIR}/output.txt
+           OUT "${expected}")
+expect_run(COMMAND ${emulator} ${PROGRAM} ${arguments} OUT "${expected}")
+report_failures("${PROGRAM}: lines out of program order, into a file or into a pipe")
 message(STATUS "${PROGRAM}: every line in program order, into a file and into a pipe")
