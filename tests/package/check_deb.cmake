@@ -19,12 +19,8 @@ endif()
 
 # lintian's errors fail the test; its warnings are printed.
 if(LINTIAN)
-  execute_process(COMMAND ${LINTIAN} --fail-on error --tag-display-limit 0 ${packages}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect_run(COMMAND ${LINTIAN} --fail-on error --tag-display-limit 0 ${packages})
   message(STATUS "lintian:\n${out}")
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "lintian found errors:\n${out}${err}")
-  endif()
 else()
   message(STATUS "lintian is not installed (Debian: lintian): the packages go unchecked by it")
 endif()

@@ -17,14 +17,12 @@ string(REPLACE "${VERSION}" "" marker "${VERSION_FULL}")
 file(REMOVE_RECURSE ${WORK_DIR})
 
 set(i386 ${WORK_DIR}/i386-build)
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${i386} -G ${GENERATOR}
-                        -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
-                        -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/linux-i686.cmake
-                        -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-                        -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_INSTALL_PREFIX=/usr
-                        -DZRAPPUTIL_BUILD_TESTS=OFF -DZRAPPUTIL_BUILD_DOCS=OFF
-                        -DZRAPPUTIL_VERSION_MARKER=${marker}
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+capture(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${i386} -G ${GENERATOR}
+        -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
+        -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/linux-i686.cmake
+        -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+        -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_INSTALL_PREFIX=/usr
+        -DZRAPPUTIL_BUILD_TESTS=OFF -DZRAPPUTIL_BUILD_DOCS=OFF -DZRAPPUTIL_VERSION_MARKER=${marker})
 if(NOT status EQUAL 0)
   message(STATUS "skipped: the sources do not configure for i386 (Debian: g++-multilib):\n${err}")
   return()

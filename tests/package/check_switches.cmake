@@ -27,13 +27,9 @@ endfunction()
 # Configures source in build with the arguments after the folders, which must fail and print
 # each of the texts in the list expected.
 function(expect_refused source build expected)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR}
-                          -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} ${ARGN}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect_run(COMMAND ${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR}
+                     -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} ${ARGN} FAILS)
   string(REGEX REPLACE "[ \t\r\n]+" " " text "${out}${err}")
-  if(status EQUAL 0)
-    message(FATAL_ERROR "configuring ${source} in ${build} succeeded:\n${out}${err}")
-  endif()
   foreach(part IN LISTS expected)
     string(FIND "${text}" "${part}" found)
     if(found EQUAL -1)
@@ -143,20 +139,16 @@ expect_refused(${SOURCE_DIR} ${WORK_DIR}/no-gtest-sources
 # Debian packages without strip and dpkg-shlibdeps: named at configure time, refused by cpack
 # before it builds or installs anything.
 set(build ${WORK_DIR}/no-tools)
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
-                        -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_INSTALL_PREFIX=/usr
-                        -DZRAPPUTIL_BUILD_TESTS=OFF -DZRAPPUTIL_BUILD_DOCS=OFF
-                        -DCMAKE_STRIP=${WORK_DIR}/nowhere/strip
-                        -DZRAPPUTIL_DPKG_SHLIBDEPS=${WORK_DIR}/nowhere/dpkg-shlibdeps
-                COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET ERROR_VARIABLE err)
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
+    -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_INSTALL_PREFIX=/usr -DZRAPPUTIL_BUILD_TESTS=OFF
+    -DZRAPPUTIL_BUILD_DOCS=OFF -DCMAKE_STRIP=${WORK_DIR}/nowhere/strip
+    -DZRAPPUTIL_DPKG_SHLIBDEPS=${WORK_DIR}/nowhere/dpkg-shlibdeps)
 string(REGEX REPLACE "[ \t\r\n]+" " " text "${err}")
 if(NOT text MATCHES "without strip \\(Debian: binutils\\), dpkg-shlibdeps \\(Debian: dpkg-dev\\)")
   message(FATAL_ERROR "configuring for Debian packages without their tools said:\n${err}")
 endif()
-execute_process(COMMAND ${CPACK} --config ${build}/CPackConfig.cmake -B ${build}/packages
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(status EQUAL 0 OR NOT "${out}${err}" MATCHES "need strip"
-   OR EXISTS ${build}/src/libzrapputil.so.${VERSION})
+expect_run(COMMAND ${CPACK} --config ${build}/CPackConfig.cmake -B ${build}/packages FAILS)
+if(NOT "${out}${err}" MATCHES "need strip" OR EXISTS ${build}/src/libzrapputil.so.${VERSION})
   message(FATAL_ERROR "cpack made packages without their tools:\n${out}${err}")
 endif()
 
