@@ -52,16 +52,14 @@ file(REMOVE_RECURSE ${project})
 # (outcome "builds") or fail (outcome "refused"); leaves CMake's messages in `messages`, their
 # white space made single blanks, since CMake folds a message into lines of its own.
 function(configure source outcome)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${source} -B ${project} -G ${GENERATOR}
-                          -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_BUILD_TYPE=Release
-                          -Dzrapputil_DIR=${package_dir} ${ARGN}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(REGEX REPLACE "[ \t\r\n]+" " " messages "${err}")
-  if(outcome STREQUAL "builds" AND NOT status EQUAL 0)
-    message(FATAL_ERROR "configuring ${source} failed:\n${out}${err}")
-  elseif(outcome STREQUAL "refused" AND status EQUAL 0)
-    message(FATAL_ERROR "configuring ${source} succeeded, expected a refusal:\n${out}${err}")
+  set(refused "")
+  if(outcome STREQUAL "refused")
+    set(refused FAILS)
   endif()
+  expect_run(COMMAND ${CMAKE_COMMAND} -S ${source} -B ${project} -G ${GENERATOR}
+                     -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_BUILD_TYPE=Release
+                     -Dzrapputil_DIR=${package_dir} ${ARGN} ${refused})
+  string(REGEX REPLACE "[ \t\r\n]+" " " messages "${err}")
   set(messages "${messages}" PARENT_SCOPE)
 endfunction()
 function(expect_message pattern)
@@ -106,10 +104,8 @@ if(CASE STREQUAL "msvc")
   file(REMOVE_RECURSE ${project})
   configure(${CMAKE_CURRENT_LIST_DIR}/msvc_consumer builds ${toolchain})
   build_and_place_dlls()
-  run(${emulator} ${project}/msvc_program.exe)
-  if(NOT out MATCHES "(^|\n)0 checks failed(\n|$)")
-    message(FATAL_ERROR "msvc_program.exe printed:\n${out}")
-  endif()
+  expect_run(COMMAND ${emulator} ${project}/msvc_program.exe STRIP
+             OUT_MATCHES "(^|\n)0 checks failed(\n|$)")
   run(${CMAKE_COMMAND} -DPROGRAM=${project}/msvc_program.exe -DARGUMENTS=order
       -DEMULATOR=${EMULATOR} -DWORK_DIR=${project}/order
       -P ${CMAKE_CURRENT_LIST_DIR}/../printf_order/check_printf_order.cmake)

@@ -47,10 +47,9 @@ set(symbols_files bin/zrapputil.pdb bin/zros.pdb bin/zrstatus.pdb)
 set(unpacked ${WORK_DIR}/unpacked)
 set(root ${unpacked}/${PACKAGE})
 foreach(zip IN LISTS zips)
+  set(kind library)
   if(zip MATCHES "-symbols.zip$")
     set(kind symbols)
-  else()
-    set(kind library)
   endif()
   file(MAKE_DIRECTORY ${WORK_DIR}/${kind})
   run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/${kind} ${CMAKE_COMMAND} -E tar xf ${WORK_DIR}/${zip})
@@ -106,10 +105,8 @@ expect_output("0x00080002 TestCommandLineError" ${root}/bin/zrstatus.exe 0x00080
 run(${CMAKE_COMMAND} -DCLANG_CL=${CLANG_CL} -DLLD_LINK=${LLD_LINK} -DLLVM_DLLTOOL=${LLVM_DLLTOOL}
     -DINCLUDE_DIR=${root}/include -DIMPORT_LIBRARY=${root}/lib/zrapputil.lib
     -DPROGRAM=${root}/bin/msvc_program.exe -P ${CMAKE_CURRENT_LIST_DIR}/build_msvc_program.cmake)
-run(${emulator} ${root}/bin/msvc_program.exe)
-if(NOT out MATCHES "(^|\n)0 checks failed(\n|$)")
-  message(FATAL_ERROR "msvc_program.exe printed:\n${out}")
-endif()
+expect_run(COMMAND ${emulator} ${root}/bin/msvc_program.exe STRIP
+           OUT_MATCHES "(^|\n)0 checks failed(\n|$)")
 
 # MinGW's way: an outside project that finds the package's CMake files, on the same C runtime.
 set(consumer ${WORK_DIR}/consumer)
