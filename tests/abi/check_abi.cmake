@@ -16,6 +16,7 @@
 # clone, built with GCC or clang, sanitized or not, compares and writes it alike.
 
 cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../commands.cmake)
 
 set(DESCRIPTION ${SOURCE_DIR}/tests/abi/libzrapputil.abi)
 
@@ -28,10 +29,8 @@ endmacro()
 if(NOT ABIDW OR NOT ABIDIFF)
   skip("abidw and abidiff (abigail-tools) not found")
 endif()
-execute_process(COMMAND ${OBJDUMP} -h ${LIBRARY} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} -h ${LIBRARY} failed: ${status}")
-endif()
+run(${OBJDUMP} -h ${LIBRARY})
+set(headers "${out}")
 if(NOT headers MATCHES "file format elf64-")
   skip("the description is of the 64-bit ELF library, and ${LIBRARY} is not one")
 endif()
@@ -40,16 +39,13 @@ if(NOT headers MATCHES "[ \t]\\.debug_info[ \t]")
 endif()
 
 if(UPDATE)
-  execute_process(
-    COMMAND ${ABIDW} --headers-dir ${SOURCE_DIR}/include --drop-private-types
-            --exported-interfaces-only --no-architecture --no-corpus-path --no-comp-dir-path
-            --no-show-locs --no-elf-needed --drop-undefined-syms --type-id-style hash ${LIBRARY}
-    OUTPUT_VARIABLE abi RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "abidw failed: ${status}")
-  endif()
+  # Not stripped: the description ends in a line break.
+  expect_run(COMMAND ${ABIDW} --headers-dir ${SOURCE_DIR}/include --drop-private-types
+                     --exported-interfaces-only --no-architecture --no-corpus-path
+                     --no-comp-dir-path --no-show-locs --no-elf-needed --drop-undefined-syms
+                     --type-id-style hash ${LIBRARY})
   # The one path left: each translation unit's, made relative to the source tree.
-  string(REPLACE "path='${SOURCE_DIR}/" "path='" abi "${abi}")
+  string(REPLACE "path='${SOURCE_DIR}/" "path='" abi "${out}")
   file(WRITE ${DESCRIPTION} "${abi}")
   message(STATUS "Wrote ${DESCRIPTION}")
   return()
@@ -58,14 +54,12 @@ endif()
 # Only what the public header declares is compared: the functions the library exports, and the
 # types they take and return. abidiff's status is a bit set: 1 an error, 2 a usage error, 4 a
 # change, 8 an incompatible one.
-execute_process(
-  COMMAND ${ABIDIFF} --headers-dir2 ${SOURCE_DIR}/include --drop-private-types
-          --exported-interfaces-only --no-architecture --harmless ${DESCRIPTION} ${LIBRARY}
-  RESULT_VARIABLE status)
+capture(${ABIDIFF} --headers-dir2 ${SOURCE_DIR}/include --drop-private-types
+        --exported-interfaces-only --no-architecture --harmless ${DESCRIPTION} ${LIBRARY})
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${LIBRARY} differs from ${DESCRIPTION} (abidiff status ${status}, its "
-                      "report above). If the change is meant, write the description anew with "
+                      "report below). If the change is meant, write the description anew with "
                       "`cmake --build --preset default --target abi-update` and commit it with "
-                      "the change.")
+                      "the change.\n${out}${err}")
 endif()
 message(STATUS "${LIBRARY}: the interface is as described")
