@@ -42,8 +42,12 @@ else()
                             "refs/tags/${zrapputil_tag}^{commit}"
                     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE zrapputil_tagged
                     ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    # A commit, or a tag moved, reconfigures the build, so that the marker follows HEAD.
-    foreach(ref HEAD packed-refs refs/tags/${zrapputil_tag})
+    # A commit, or a tag moved, reconfigures the build, so that the marker follows HEAD: the files
+    # of HEAD, of the branch it is on (none when detached) and of the tag.
+    execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE zrapputil_branch
+                    ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    foreach(ref HEAD packed-refs refs/tags/${zrapputil_tag} ${zrapputil_branch})
       execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${ref}
                       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE zrapputil_ref_file
                       OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -52,18 +56,6 @@ else()
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zrapputil_ref_file})
       endif()
     endforeach()
-    execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE zrapputil_branch
-                    ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(zrapputil_branch)
-      execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${zrapputil_branch}
-                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE zrapputil_ref_file
-                      OUTPUT_STRIP_TRAILING_WHITESPACE)
-      cmake_path(ABSOLUTE_PATH zrapputil_ref_file BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-      if(EXISTS ${zrapputil_ref_file})
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zrapputil_ref_file})
-      endif()
-    endif()
   else()
     # git archive writes the commit and the names pointing at it into commit.txt.
     file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/commit.txt zrapputil_archived REGEX "^[^#]")
