@@ -6,7 +6,8 @@
 # lib/zrapputil.lib, and an outside MinGW project that finds its CMake package; both run beside
 # its DLLs, as does its zrstatus.exe.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DCPACK=... -DPACKAGE=<file name of the library's ZIP>
-#         -DRUNTIME=ucrt|msvcrt [-DSYMBOLS=ON] -DCLANG_CL=... -DLLD_LINK=... -DLLVM_DLLTOOL=...
+#         -DRUNTIME=ucrt|msvcrt [-DSYMBOLS=ON] [-DSPECS=<the specs file the ZIP carries>]
+#         -DCLANG_CL=... -DLLD_LINK=... -DLLVM_DLLTOOL=...
 #         -DGENERATOR=... -DMAKE_PROGRAM=... -DTOOLCHAIN_FILE=... -DRUNTIME_FLAGS=<a|b>
 #         -DEMULATOR=<command|with|arguments> [-DDOCS=ON] -P check_package_zip.cmake
 
@@ -37,7 +38,7 @@ set(library_files
   lib/cmake/zrapputil/zrapputilTargets.cmake lib/cmake/zrapputil/zrapputilToolTargets.cmake
   lib/cmake/zrapputil/zrapputilWindows.cmake share/doc/zrapputil/examples/command_line.c
   share/doc/zrapputil/windows.md share/doc/zrapputil/zrstatus.txt)
-if(EXISTS ${BUILD_DIR}/ucrt.specs)
+if(SPECS)
   list(APPEND library_files lib/mingw-ucrt.specs)
 endif()
 if(DOCS)
