@@ -54,13 +54,16 @@ if(UNIX AND NOT APPLE)
     find_program(ZRAPPUTIL_DPKG dpkg)
     find_program(ZRAPPUTIL_DPKG_DEB dpkg-deb)
     find_program(ZRAPPUTIL_DPKG_SHLIBDEPS dpkg-shlibdeps)
-    # deb-finish.cmake also remakes each package with dpkg-deb and splits its debug information
-    # with objcopy and readelf.
+    # deb-finish.cmake also remakes each package with dpkg-deb.
+    set(zrapputil_needed_tools DPKG:dpkg:dpkg DPKG_DEB:dpkg-deb:dpkg
+                               DPKG_SHLIBDEPS:dpkg-shlibdeps:dpkg-dev)
+  endif()
+  if(CPACK_GENERATOR MATCHES "^(DEB|TGZ)$")
+    # Both split the binaries' debug information apart with objcopy and readelf.
     set(ZRAPPUTIL_OBJCOPY "${CMAKE_OBJCOPY}")
     set(ZRAPPUTIL_READELF "${CMAKE_READELF}")
-    foreach(tool IN ITEMS DPKG:dpkg:dpkg DPKG_DEB:dpkg-deb:dpkg
-                          DPKG_SHLIBDEPS:dpkg-shlibdeps:dpkg-dev OBJCOPY:objcopy:binutils
-                          READELF:readelf:binutils)
+    foreach(tool IN LISTS zrapputil_needed_tools ITEMS OBJCOPY:objcopy:binutils
+                                                       READELF:readelf:binutils)
       string(REPLACE ":" ";" tool ${tool})
       list(GET tool 0 variable)
       list(GET tool 1 program)
