@@ -22,6 +22,8 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 # the release it follows, for dpkg as well.
 set(CPACK_PACKAGE_VERSION ${ZRAPPUTIL_VERSION_FULL})
 set(CPACK_SOURCE_GENERATOR "")
+# Settings cpack reads as it runs, written below for each system.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/zrapputil-cpack.cmake)
 
 if(UNIX AND NOT APPLE)
   # A build for /usr carries no search path, so its archive could not be unpacked just anywhere.
@@ -30,56 +32,43 @@ if(UNIX AND NOT APPLE)
   else()
     set(CPACK_GENERATOR TGZ)
   endif()
-  # The tools the packages are made with: every package's binaries are stripped, and CPack's
-  # Debian generator asks dpkg for the architecture and dpkg-shlibdeps for the dependencies. A
-  # missing one is named now, and cpack then refuses to make a package rather than make a broken
-  # one (named for the wrong architecture, without dependencies or unstripped).
+  # The tools the packages are made with: every package's binaries are stripped and their debug
+  # information split off with objcopy and readelf; the .tar.gz is packed again by GNU tar, which
+  # can sort and set the owners (tgz-finish.cmake); CPack's Debian generator asks dpkg for the
+  # architecture and dpkg-shlibdeps for the dependencies, and deb-finish.cmake remakes each package
+  # with dpkg-deb. A missing one is named now, and cpack then refuses to make a package rather
+  # than make a broken one (named for the wrong architecture, without dependencies or unstripped).
+  # Each tool as its variable, its program and its Debian package.
+  set(zrapputil_tools CMAKE_STRIP strip binutils)
   set(zrapputil_missing_tools "")
-  if(NOT CMAKE_STRIP OR NOT EXISTS "${CMAKE_STRIP}")
-    list(APPEND zrapputil_missing_tools "strip (Debian: binutils)")
-  endif()
-  # tgz-finish.cmake packs the archive again with GNU tar, which can sort and set the owners.
-  find_program(ZRAPPUTIL_TAR NAMES gtar tar)
-  if(CPACK_GENERATOR STREQUAL "TGZ")
+  if(CPACK_GENERATOR STREQUAL "DEB")
+    find_program(ZRAPPUTIL_DPKG dpkg)
+    find_program(ZRAPPUTIL_DPKG_DEB dpkg-deb)
+    find_program(ZRAPPUTIL_DPKG_SHLIBDEPS dpkg-shlibdeps)
+    list(APPEND zrapputil_tools ZRAPPUTIL_DPKG dpkg dpkg ZRAPPUTIL_DPKG_DEB dpkg-deb dpkg
+                                ZRAPPUTIL_DPKG_SHLIBDEPS dpkg-shlibdeps dpkg-dev)
+  else()
+    find_program(ZRAPPUTIL_TAR NAMES gtar tar)
     execute_process(COMMAND ${ZRAPPUTIL_TAR} --sort=name --version RESULT_VARIABLE status
                     OUTPUT_QUIET ERROR_QUIET)
     if(NOT status EQUAL 0)
       list(APPEND zrapputil_missing_tools "GNU tar 1.28 or later (Debian: tar)")
     endif()
-    if(NOT ZRAPPUTIL_GZIP)
-      list(APPEND zrapputil_missing_tools "gzip (Debian: gzip)")
+    list(APPEND zrapputil_tools ZRAPPUTIL_GZIP gzip gzip)
+  endif()
+  list(APPEND zrapputil_tools CMAKE_OBJCOPY objcopy binutils CMAKE_READELF readelf binutils)
+  while(zrapputil_tools)
+    list(POP_FRONT zrapputil_tools variable program package)
+    if(NOT EXISTS "${${variable}}")
+      list(APPEND zrapputil_missing_tools "${program} (Debian: ${package})")
     endif()
-  endif()
-  if(CPACK_GENERATOR STREQUAL "DEB")
-    find_program(ZRAPPUTIL_DPKG dpkg)
-    find_program(ZRAPPUTIL_DPKG_DEB dpkg-deb)
-    find_program(ZRAPPUTIL_DPKG_SHLIBDEPS dpkg-shlibdeps)
-    # deb-finish.cmake also remakes each package with dpkg-deb.
-    set(zrapputil_needed_tools DPKG:dpkg:dpkg DPKG_DEB:dpkg-deb:dpkg
-                               DPKG_SHLIBDEPS:dpkg-shlibdeps:dpkg-dev)
-  endif()
-  if(CPACK_GENERATOR MATCHES "^(DEB|TGZ)$")
-    # Both split the binaries' debug information apart with objcopy and readelf.
-    set(ZRAPPUTIL_OBJCOPY "${CMAKE_OBJCOPY}")
-    set(ZRAPPUTIL_READELF "${CMAKE_READELF}")
-    foreach(tool IN LISTS zrapputil_needed_tools ITEMS OBJCOPY:objcopy:binutils
-                                                       READELF:readelf:binutils)
-      string(REPLACE ":" ";" tool ${tool})
-      list(GET tool 0 variable)
-      list(GET tool 1 program)
-      list(GET tool 2 package)
-      if(NOT EXISTS "${ZRAPPUTIL_${variable}}")
-        list(APPEND zrapputil_missing_tools "${program} (Debian: ${package})")
-      endif()
-    endforeach()
-  endif()
+  endwhile()
   if(zrapputil_missing_tools)
     list(JOIN zrapputil_missing_tools ", " zrapputil_missing_tools)
     message(WARNING "cpack cannot make this build's packages (${CPACK_GENERATOR}) without "
                     "${zrapputil_missing_tools}: install them and configure again.")
   endif()
 
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/zrapputil-cpack.cmake)
   file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [=[
 if(NOT "@zrapputil_missing_tools@" STREQUAL "")
   message(FATAL_ERROR "This build's packages need @zrapputil_missing_tools@, which were not found "
@@ -166,57 +155,44 @@ endif()
       "zrstatus prints the name of each status code it is given, the code of a name,"
       "or every named code whose name contains a text.")
   # The libraries' packages tell dependent packages what to depend on (shlibs, and symbols files
-  # listing the headers' entry points), and have the loader's cache renewed when they are
-  # installed or removed (a trigger).
-  set(zrapputil_deb_control ${PROJECT_BINARY_DIR}/debian)
-  file(CONFIGURE OUTPUT ${zrapputil_deb_control}/triggers CONTENT "activate-noawait ldconfig\n")
-  # A symbols file lists every function of a header's export macro, with the first version that
-  # had it, and names the -dev package whose headers declare them.
-  function(zrapputil_deb_symbols header macro library package since dev out)
-    zrapputil_declared_exports(${header} ${macro} names)
-    set(text "${library} ${package} #MINVER#\n* Build-Depends-Package: ${dev}\n")
-    foreach(name IN LISTS names)
-      string(APPEND text " ${name}@Base ${since}\n")
-    endforeach()
-    file(CONFIGURE OUTPUT ${out} CONTENT "${text}")
-  endfunction()
-  zrapputil_deb_symbols(${PROJECT_SOURCE_DIR}/include/zrapputil.h ZRAU_API
-                        libzrapputil.so.${PROJECT_VERSION_MAJOR} libzrapputil1
-                        ${zrapputil_abi_since} libzrapputil-dev
-                        ${zrapputil_deb_control}/runtime/symbols)
-  zrapputil_deb_symbols(${PROJECT_SOURCE_DIR}/src/os/zros.h ZROS_API libzros.so.1 libzros1
-                        ${zrapputil_zros_abi_since} libzrapputil-dev
-                        ${zrapputil_deb_control}/standin/symbols)
-  file(CONFIGURE OUTPUT ${zrapputil_deb_control}/runtime/shlibs CONTENT
-       "libzrapputil ${PROJECT_VERSION_MAJOR} libzrapputil1 (>= ${zrapputil_abi_since})\n")
-  file(CONFIGURE OUTPUT ${zrapputil_deb_control}/standin/shlibs CONTENT
-       "libzros 1 libzros1 (>= ${zrapputil_zros_abi_since})\n")
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${zrapputil_deb_control}/triggers
-      ${zrapputil_deb_control}/runtime/shlibs ${zrapputil_deb_control}/runtime/symbols)
-  set(CPACK_DEBIAN_STANDIN_PACKAGE_CONTROL_EXTRA ${zrapputil_deb_control}/triggers
-      ${zrapputil_deb_control}/standin/shlibs ${zrapputil_deb_control}/standin/symbols)
+  # listing every function of a header's export macro with the first version that had it, and
+  # naming the -dev package whose headers declare them), and have the loader's cache renewed when
+  # they are installed or removed (a trigger).
+  set(zrapputil_deb ${PROJECT_BINARY_DIR}/debian)
+  file(CONFIGURE OUTPUT ${zrapputil_deb}/triggers CONTENT "activate-noawait ldconfig\n")
+  foreach(library IN ITEMS
+      "runtime;zrapputil;${PROJECT_VERSION_MAJOR};include/zrapputil.h;ZRAU_API;${zrapputil_abi_since}"
+      "standin;zros;1;src/os/zros.h;ZROS_API;${zrapputil_zros_abi_since}")
+    list(POP_FRONT library component name soversion header macro since)
+    zrapputil_declared_exports(${PROJECT_SOURCE_DIR}/${header} ${macro} symbols)
+    list(TRANSFORM symbols REPLACE ".+" " \\0@Base ${since}\n")
+    string(JOIN "" symbols "lib${name}.so.${soversion} lib${name}${soversion} #MINVER#\n"
+           "* Build-Depends-Package: libzrapputil-dev\n" ${symbols})
+    file(CONFIGURE OUTPUT ${zrapputil_deb}/${component}/symbols CONTENT "${symbols}")
+    file(CONFIGURE OUTPUT ${zrapputil_deb}/${component}/shlibs
+         CONTENT "lib${name} ${soversion} lib${name}${soversion} (>= ${since})\n")
+    string(TOUPPER ${component} upper)
+    set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA ${zrapputil_deb}/triggers
+        ${zrapputil_deb}/${component}/shlibs ${zrapputil_deb}/${component}/symbols)
+  endforeach()
 
   # Each Debian package brings its copyright file and its changelog in its own documentation
   # folder. They are installed only for a package (EXCLUDE_FROM_ALL), never by a plain install.
   file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE zrapputil_license)
-  set(zrapputil_license_text "")
-  foreach(line IN LISTS zrapputil_license)
-    if(line STREQUAL "")
-      set(line ".")
-    endif()
-    string(APPEND zrapputil_license_text " ${line}\n")
-  endforeach()
-  set(zrapputil_deb_docs ${PROJECT_BINARY_DIR}/debian)
-  file(CONFIGURE OUTPUT ${zrapputil_deb_docs}/copyright CONTENT
+  list(TRANSFORM zrapputil_license PREPEND " ")
+  list(TRANSFORM zrapputil_license REPLACE "^ $" " .")
+  list(JOIN zrapputil_license "\n" zrapputil_license)
+  file(CONFIGURE OUTPUT ${zrapputil_deb}/copyright CONTENT
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: libzrapputil
 
 Files: *
 Copyright: 2026 the libzrapputil authors
 License: Expat
-${zrapputil_license_text}")
+${zrapputil_license}
+")
   string(TIMESTAMP zrapputil_deb_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-  file(CONFIGURE OUTPUT ${zrapputil_deb_docs}/changelog.Debian CONTENT
+  file(CONFIGURE OUTPUT ${zrapputil_deb}/changelog.Debian CONTENT
 "zrapputil (${zrapputil_deb_version}) unstable; urgency=medium
 
   * Packaged from libzrapputil ${ZRAPPUTIL_VERSION_FULL}; its changes are in
@@ -224,7 +200,7 @@ ${zrapputil_license_text}")
 
  -- ${CPACK_PACKAGE_CONTACT}  ${zrapputil_deb_date}
 ")
-  zrapputil_gzip(${zrapputil_deb_docs}/changelog.Debian zrapputil_deb_changelog)
+  zrapputil_gzip(${zrapputil_deb}/changelog.Debian zrapputil_deb_changelog)
 
   foreach(component IN ITEMS runtime standin development tool)
     string(TOUPPER ${component} upper)
@@ -233,15 +209,15 @@ ${zrapputil_license_text}")
     set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${package})
     set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION ${section})
     set(CPACK_COMPONENT_${upper}_DESCRIPTION "${summary}\n${body}")
-    install(FILES ${zrapputil_deb_docs}/copyright ${zrapputil_deb_changelog}
+    install(FILES ${zrapputil_deb}/copyright ${zrapputil_deb_changelog}
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
             COMPONENT ${component} EXCLUDE_FROM_ALL)
     # lintian's remaining warning, with the reason it does not apply.
-    set(overrides "# Built outside Debian's archive: there is no bug for a first upload to close.\n"
-                  "${package}: initial-upload-closes-no-bugs\n")
-    list(JOIN overrides "" overrides)
-    file(CONFIGURE OUTPUT ${zrapputil_deb_docs}/overrides/${package} CONTENT "${overrides}")
-    install(FILES ${zrapputil_deb_docs}/overrides/${package}
+    file(CONFIGURE OUTPUT ${zrapputil_deb}/overrides/${package} CONTENT [[
+# Built outside Debian's archive: there is no bug for a first upload to close.
+${package}: initial-upload-closes-no-bugs
+]])
+    install(FILES ${zrapputil_deb}/overrides/${package}
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
             COMPONENT ${component} EXCLUDE_FROM_ALL)
   endforeach()
@@ -267,7 +243,6 @@ if(WIN32)
   # The same bytes from any folder, user, umask or time zone: every member's times are
   # SOURCE_DATE_EPOCH's, its folders' modes fixed (ZrReproducible.cmake), its owner root; a ZIP's
   # DOS time is local time, so cpack reckons in UTC.
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/zrapputil-cpack.cmake)
   file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(ENV{SOURCE_DATE_EPOCH} @ZRAPPUTIL_SOURCE_DATE_EPOCH@)
