@@ -48,12 +48,11 @@ foreach(package_file IN LISTS CPACK_PACKAGE_FILES)
   file(REMOVE_RECURSE ${folder} ${folder}-dbgsym)
   execute_process(COMMAND ${ZRAPPUTIL_DPKG_DEB} -R ${package_file} ${folder} COMMAND_ERROR_IS_FATAL ANY)
   file(READ ${folder}/DEBIAN/control control)
-  string(REGEX MATCH "(^|\n)Package: ([^\n]+)" _ "${control}")
-  set(package ${CMAKE_MATCH_2})
-  string(REGEX MATCH "\nVersion: ([^\n]+)" _ "${control}")
-  set(version ${CMAKE_MATCH_1})
-  string(REGEX MATCH "(^|\n)Architecture: ([^\n]+)" _ "${control}")
-  set(architecture ${CMAKE_MATCH_2})
+  foreach(field IN ITEMS Package Version Architecture Maintainer)
+    string(REGEX MATCH "(^|\n)${field}: ([^\n]+)" _ "${control}")
+    string(TOLOWER ${field} field)
+    set(${field} "${CMAKE_MATCH_2}")
+  endforeach()
   set(multiarch "")
   if(package IN_LIST ZRAPPUTIL_DEB_MULTIARCH)
     set(multiarch "Multi-Arch: same\n")
@@ -77,13 +76,12 @@ foreach(package_file IN LISTS CPACK_PACKAGE_FILES)
 
   if(build_ids)
     set(dbgsym ${folder}-dbgsym)
-    string(REGEX MATCH "\nMaintainer: ([^\n]+)" _ "${control}")
     list(JOIN build_ids " " build_ids)
     file(WRITE ${dbgsym}/DEBIAN/control
 "Package: ${package}-dbgsym
 Version: ${version}
 Architecture: ${architecture}
-${multiarch}Maintainer: ${CMAKE_MATCH_1}
+${multiarch}Maintainer: ${maintainer}
 Depends: ${package} (= ${version})
 Section: debug
 Priority: optional
