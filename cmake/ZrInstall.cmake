@@ -68,15 +68,12 @@ if(WIN32)
   # As Windows users lay out an installation: beside MinGW's import library the one for
   # Microsoft's linkers, if it was made, and the .def it came from; a short README.txt and the
   # licence at the top, both with Windows line ends, and the manual page as text.
-  get_target_property(zrapputil_def zrapputil ZRAPPUTIL_DEF_FILE)
-  get_target_property(zrapputil_msvc_implib zrapputil ZRAPPUTIL_MSVC_IMPLIB)
-  if(zrapputil_def)
-    install(FILES ${zrapputil_def} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-  endif()
-  if(zrapputil_msvc_implib)
-    install(FILES ${zrapputil_msvc_implib} DESTINATION ${CMAKE_INSTALL_LIBDIR}
-            COMPONENT development)
-  endif()
+  foreach(property IN ITEMS ZRAPPUTIL_DEF_FILE ZRAPPUTIL_MSVC_IMPLIB)
+    get_target_property(file zrapputil ${property})
+    if(file)
+      install(FILES ${file} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+    endif()
+  endforeach()
   if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
     set(zrapputil_runtime_name "the universal C runtime (ucrtbase.dll)")
     set(zrapputil_runtime_users "programs built with Microsoft's tools (/MD), clang-cl, or a MinGW-w64
@@ -192,17 +189,16 @@ if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
   set(zrapputil_pc_relative_prefix "\${pcfiledir}/${zrapputil_pc_up}")
 endif()
 if(NOT WIN32)
+  # Everything but the prefix is known now; the prefix is filled in while installing.
+  set(zrapputil_pc_PREFIX @zrapputil_pc_PREFIX@)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/zrapputil.pc.in ${PROJECT_BINARY_DIR}/zrapputil.pc.in
+                 @ONLY)
   install(CODE "
     set(zrapputil_pc_PREFIX [[${zrapputil_pc_relative_prefix}]])
     if(NOT zrapputil_pc_PREFIX OR CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
       string(REPLACE \" \" [[\\ ]] zrapputil_pc_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
     endif()
-    set(zrapputil_pc_LIBDIR [[${zrapputil_pc_LIBDIR}]])
-    set(zrapputil_pc_INCLUDEDIR [[${zrapputil_pc_INCLUDEDIR}]])
-    set(PROJECT_DESCRIPTION [[${PROJECT_DESCRIPTION}]])
-    set(PROJECT_VERSION [[${PROJECT_VERSION}]])
-    set(zrapputil_pc_CFLAGS [[${zrapputil_pc_CFLAGS}]])
-    configure_file([[${CMAKE_CURRENT_LIST_DIR}/zrapputil.pc.in]]
+    configure_file([[${PROJECT_BINARY_DIR}/zrapputil.pc.in]]
                    [[${PROJECT_BINARY_DIR}/zrapputil.pc]] @ONLY)" COMPONENT development)
   install(FILES ${PROJECT_BINARY_DIR}/zrapputil.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
           COMPONENT development)
