@@ -35,8 +35,6 @@ set(zrapputil_analysis ${PROJECT_BINARY_DIR}/static-analysis)
 # what changed. Each marks its success with a stamp file. Without carets the compiler does not count
 # aloud the diagnostics that clang-tidy leaves out (those in system headers); clang-tidy's own still
 # show the source.
-set(zrapputil_stamps)
-set(zrapputil_sources)
 foreach(target IN ITEMS zrapputil zros zros_text zrstatus example_command_line)
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
@@ -75,10 +73,8 @@ list(APPEND zrapputil_stamps ${zrapputil_analysis}/include/zrapputil.hpp.tidy)
 # cppcheck advises: it knows the C and C++ libraries from its own descriptions of them.
 set(zrapputil_cppcheck_options --enable=all --inline-suppr --error-exitcode=1 --quiet
     --template=gcc --suppress=missingIncludeSystem)
-set(zrapputil_filters)
-foreach(folder IN ITEMS src zros tools examples)
-  list(APPEND zrapputil_filters --file-filter=${PROJECT_SOURCE_DIR}/${folder}/*)
-endforeach()
+set(zrapputil_filters src zros tools examples)
+list(TRANSFORM zrapputil_filters REPLACE ".+" "--file-filter=${PROJECT_SOURCE_DIR}/\\0/*")
 add_custom_command(OUTPUT ${zrapputil_analysis}/cppcheck
   COMMAND ${ZRAPPUTIL_CPPCHECK} --project=${zrapputil_database} ${zrapputil_filters}
           ${zrapputil_cppcheck_options}
