@@ -91,15 +91,13 @@ Debian's as they come")
 unpacked over this folder. ")
   endif()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt.lf @ONLY)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-  foreach(text IN ITEMS ${PROJECT_BINARY_DIR}/README.txt.lf ${PROJECT_SOURCE_DIR}/LICENSE)
-    file(READ ${text} zrapputil_text)
-    # The template's licence lines are its own, not the README's.
-    string(REGEX REPLACE "^# SPDX[^\n]*\n# Copyright[^\n]*\n" "" zrapputil_text "${zrapputil_text}")
-    cmake_path(GET text STEM name)
-    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/${name}.txt CONTENT "${zrapputil_text}" @ONLY
-         NEWLINE_STYLE CRLF)
-  endforeach()
+  file(READ ${PROJECT_BINARY_DIR}/README.txt.lf zrapputil_text)
+  # The template's licence lines are its own, not the README's.
+  string(REGEX REPLACE "^# SPDX[^\n]*\n# Copyright[^\n]*\n" "" zrapputil_text "${zrapputil_text}")
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/README.txt CONTENT "${zrapputil_text}" @ONLY
+       NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY
+                 NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .
           COMPONENT runtime)
   # Each module's PDB beside it (lld names it after the module), in a component of its own.
