@@ -17,13 +17,12 @@ if(DEFINED ZRAPPUTIL_VERSION_MARKER)
 else()
   set(zrapputil_tag v${PROJECT_VERSION})
   set(zrapputil_marker "+unknown")
+  set(zrapputil_git_status 1)
   find_package(Git QUIET)
   if(GIT_FOUND)
     execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --verify -q HEAD
                     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} RESULT_VARIABLE zrapputil_git_status
                     OUTPUT_VARIABLE zrapputil_commit ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-  else()
-    set(zrapputil_git_status 1)
   endif()
   # Only a work tree whose top is this project's own folder: the sources may lie, unpacked, inside
   # someone else's repository.
