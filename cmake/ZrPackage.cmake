@@ -127,10 +127,10 @@ endif()
   # every function it may call, so that it survives upgrades. The development files need the very
   # library they describe. Every function of the library is in 1.0.0; one added later fails the
   # ABI test (tests/abi), and then needs the version it first appears in here.
-  set(zrapputil_abi_since 1.0.0)
-  set(zrapputil_zros_abi_since 1.0.0)
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libzros1 (>= ${zrapputil_zros_abi_since})")
-  set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "libzrapputil1 (>= ${zrapputil_abi_since})")
+  set(zrapputil_runtime_abi_since 1.0.0)
+  set(zrapputil_standin_abi_since 1.0.0)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libzros1 (>= ${zrapputil_standin_abi_since})")
+  set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "libzrapputil1 (>= ${zrapputil_runtime_abi_since})")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libzrapputil1 (= ${zrapputil_deb_version})")
 
   # component, package, section, the description's lines (the first one is its summary; Debian
@@ -160,10 +160,10 @@ endif()
   # they are installed or removed (a trigger).
   set(zrapputil_deb ${PROJECT_BINARY_DIR}/debian)
   file(CONFIGURE OUTPUT ${zrapputil_deb}/triggers CONTENT "activate-noawait ldconfig\n")
-  foreach(library IN ITEMS
-      "runtime;zrapputil;${PROJECT_VERSION_MAJOR};include/zrapputil.h;ZRAU_API;${zrapputil_abi_since}"
-      "standin;zros;1;src/os/zros.h;ZROS_API;${zrapputil_zros_abi_since}")
-    list(POP_FRONT library component name soversion header macro since)
+  foreach(library IN ITEMS "runtime;zrapputil;${PROJECT_VERSION_MAJOR};include/zrapputil.h;ZRAU_API"
+                           "standin;zros;1;src/os/zros.h;ZROS_API")
+    list(POP_FRONT library component name soversion header macro)
+    set(since ${zrapputil_${component}_abi_since})
     zrapputil_declared_exports(${PROJECT_SOURCE_DIR}/${header} ${macro} symbols)
     list(TRANSFORM symbols REPLACE ".+" " \\0@Base ${since}\n")
     string(JOIN "" symbols "lib${name}.so.${soversion} lib${name}${soversion} #MINVER#\n"
