@@ -8,7 +8,8 @@
 # library's archive what applies to it (readelf -s for ELF objects; nm and the linker's directives
 # for COFF ones).
 #   cmake -DLIBRARY=<file> -DNM=<nm> -DOBJDUMP=<objdump> [-DREADELF=<readelf>]
-#         [-DROLE=zrapputil|zros] [-DSANITIZE=<sanitizers>] [-DRUNTIME=ucrt|msvcrt] -P check_exports.cmake
+#         [-DROLE=zrapputil|zros] [-DSANITIZE=<sanitizers>] [-DRUNTIME=ucrt|msvcrt]
+#         -P check_exports.cmake
 # ROLE zrapputil (the default) checks the library against include/zrapputil.h, zros the stand-in
 # OS services against src/os/zros.h. A sanitized build (SANITIZE as ZRAPPUTIL_SANITIZE) also
 # depends on the sanitizers' shared runtimes. RUNTIME is the C runtime of a Windows build
@@ -50,7 +51,8 @@ else()
   message(FATAL_ERROR "unknown ROLE ${ROLE}")
 endif()
 if(SANITIZE)
-  list(APPEND ELF_DEPENDENCIES "^libclang_rt\\.[a-z_]+-[a-z0-9_]+\\.so$" "^lib[a-z]+san\\.so\\.[0-9]+$")
+  list(APPEND ELF_DEPENDENCIES "^libclang_rt\\.[a-z_]+-[a-z0-9_]+\\.so$"
+       "^lib[a-z]+san\\.so\\.[0-9]+$")
 endif()
 
 # Runs a command, which must succeed, and sets result to the lines of its output.
@@ -73,15 +75,13 @@ function(matches result pattern)
   set(${result} "${found}" PARENT_SCOPE)
 endfunction()
 
-# Whether name matches one of the patterns. Windows DLL names are lower-cased before they come here.
-function(allowed out name)
-  set(result FALSE)
-  foreach(pattern IN LISTS ARGN)
-    if(name MATCHES "${pattern}")
-      set(result TRUE)
-    endif()
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
+# Fails for a dependency that none of the patterns matches. Windows DLL names are lower-cased
+# before they come here.
+function(expect_dependency name)
+  list(JOIN ARGN "|" patterns)
+  if(NOT name MATCHES "${patterns}")
+    fail("unexpected dependency ${name}")
+  endif()
 endfunction()
 
 set(collect_failures ON)
@@ -105,20 +105,16 @@ endfunction()
 
 output_lines(headers ${OBJDUMP} -p "${LIBRARY}")
 set(format "")
+if(headers MATCHES "file format pei?-")
+  set(format PE)
+elseif(headers MATCHES "file format elf")
+  set(format ELF)
+endif()
 # An archive by its magic, since GNU objdump says "In archive" and llvm-objdump does not.
 file(READ "${LIBRARY}" magic LIMIT 8)
-set(archive "")
 if(magic STREQUAL "!<arch>\n")
-  set(archive " archive")
+  string(APPEND format " archive")
 endif()
-foreach(line IN LISTS headers)
-  if(line MATCHES "file format (pei-|pe-)")
-    set(format PE)
-  elseif(line MATCHES "file format elf")
-    set(format ELF)
-  endif()
-endforeach()
-string(APPEND format "${archive}")
 
 if(format STREQUAL "ELF archive")
   # A static library's objects: what a program linking them can call is what they define with
@@ -128,7 +124,8 @@ if(format STREQUAL "ELF archive")
   set(defined "")
   set(undefined "")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^ *[0-9]+: [0-9a-f]+ +[0-9]+ [A-Z_]+ +(GLOBAL|WEAK) +DEFAULT +([A-Z0-9]+) +([^ ]+)$")
+    if(line MATCHES
+       "^ *[0-9]+: [0-9a-f]+ +[0-9]+ [A-Z_]+ +(GLOBAL|WEAK) +DEFAULT +([A-Z0-9]+) +([^ ]+)$")
       if(CMAKE_MATCH_2 STREQUAL "UND")
         list(APPEND undefined ${CMAKE_MATCH_3})
       else()
@@ -167,10 +164,7 @@ elseif(format STREQUAL "ELF")
 
   foreach(line IN LISTS headers)
     if(line MATCHES "^[ \t]*NEEDED[ \t]+([^ \t]+)")
-      allowed(ok ${CMAKE_MATCH_1} ${ELF_DEPENDENCIES})
-      if(NOT ok)
-        fail("unexpected dependency ${CMAKE_MATCH_1}")
-      endif()
+      expect_dependency(${CMAKE_MATCH_1} ${ELF_DEPENDENCIES})
     endif()
   endforeach()
 
@@ -192,7 +186,8 @@ elseif(format STREQUAL "PE")
       set(section export)
     elseif(line MATCHES "^[ \t]*$")
       set(section "")
-    elseif(section STREQUAL "import" AND line MATCHES "^[ \t]*[0-9a-fA-F]+[ \t]+[0-9]+[ \t]+([A-Za-z_][A-Za-z0-9_@]*)[ \t]*$")
+    elseif(section STREQUAL "import"
+           AND line MATCHES "^[ \t]*[0-9a-fA-F]+[ \t]+[0-9]+[ \t]+([A-Za-z_][A-Za-z0-9_@]*)[ \t]*$")
       list(APPEND imports_${dll} ${CMAKE_MATCH_1})
     elseif(section STREQUAL "export" AND line MATCHES "^[ \t]*\\[[ 0-9]+\\] ([^ \t]+)$")
       list(APPEND exported ${CMAKE_MATCH_1})
@@ -202,10 +197,7 @@ elseif(format STREQUAL "PE")
   expect_exports("${exported}")
 
   foreach(dll IN LISTS dlls)
-    allowed(ok ${dll} ${PE_DEPENDENCIES})
-    if(NOT ok)
-      fail("unexpected dependency ${dll}")
-    endif()
+    expect_dependency(${dll} ${PE_DEPENDENCIES})
     list(APPEND imported ${imports_${dll}})
   endforeach()
   expect_among("${IMPORTS}" "${imported}" imported)
