@@ -12,14 +12,15 @@ include(${CMAKE_CURRENT_LIST_DIR}/../commands.cmake)
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 set(collect_failures ON)
 
-# expect(ARGS <argument>... STATUS <status> [OUT <lines>] [ERR <line>])
-# OUT and ERR are lines joined by "|", each to end in a line break; left out, they must be empty.
-# For status 2, ERR is the error's line and the pointer to -h must follow it.
+# expect(ARGS <argument>... STATUS <status> [OUT <lines>...] [ERR <line>])
+# OUT's and ERR's lines, also several to an argument joined by "|", each end in a line break; left
+# out, they must be empty. For status 2, ERR is the error's line and the pointer to -h follows it.
 function(expect)
-  cmake_parse_arguments(PARSE_ARGV 0 case "" "STATUS;OUT;ERR" "ARGS")
+  cmake_parse_arguments(PARSE_ARGV 0 case "" "STATUS;ERR" "ARGS;OUT")
   foreach(stream OUT ERR)
     if(DEFINED case_${stream})
-      string(REPLACE "|" "\n" case_${stream} "${case_${stream}}\n")
+      list(JOIN case_${stream} "|" lines)
+      string(REPLACE "|" "\n" case_${stream} "${lines}\n")
     endif()
   endforeach()
   if(case_STATUS EQUAL 2)
@@ -58,14 +59,17 @@ expect(ARGS -- --help STATUS 2 ERR "zrstatus: not a status code '--help': TestCo
 
 # Codes.
 expect(ARGS 0x00080002 6 -- -1 STATUS 1
-       OUT "0x00080002 TestCommandLineError|0x00000006 InsufficientMemory|0xFFFFFFFF Unknown error code")
+       OUT "0x00080002 TestCommandLineError" "0x00000006 InsufficientMemory"
+           "0xFFFFFFFF Unknown error code")
 expect(ARGS 14 016 0xe,1 STATUS 0
        OUT "0x0000000E Busy|0x0000000E Busy|0x0000000E Busy|0x00000001 NotImplemented")
 expect(ARGS ,,0x00150000,,0 STATUS 0 OUT "0x00150000 SCCompileFail|0x00000000 Success")
 expect(ARGS 0xC 4294967295 0x00070000 7 STATUS 1
-       OUT "0x0000000C Unknown error code|0xFFFFFFFF Unknown error code|0x00070000 Unknown error code|0x00000007 ReadOnlyAttribute")
+       OUT "0x0000000C Unknown error code" "0xFFFFFFFF Unknown error code"
+           "0x00070000 Unknown error code" "0x00000007 ReadOnlyAttribute")
 expect(ARGS 2 -- -2147483648,+5 0x10 -0x1 STATUS 1
-       OUT "0x00000002 NotSupported|0x80000000 Unknown error code|0x00000005 Timeout|0x00000010 CountMismatch|0xFFFFFFFF Unknown error code")
+       OUT "0x00000002 NotSupported" "0x80000000 Unknown error code" "0x00000005 Timeout"
+           "0x00000010 CountMismatch" "0xFFFFFFFF Unknown error code")
 expect(ARGS -- -l STATUS 2 ERR "zrstatus: not a status code '-l': TestCommandLineError")
 
 # Names, exact and case-sensitive.
@@ -78,7 +82,8 @@ expect(ARGS -n Bus STATUS 1 ERR "zrstatus: no status is named 'Bus'")
 # Searches, ignoring case, in ascending order.
 foreach(text usbf USBF uSbF)
   expect(ARGS -s ${text} STATUS 0
-         OUT "0x00043001 UsbfTxfrActive|0x00043002 UsbfTxfrComplete|0x00043003 UsbfTxfrFail|0x00043004 UsbfEpStalled|0x00043005 UsbfCableDisConnected")
+         OUT "0x00043001 UsbfTxfrActive" "0x00043002 UsbfTxfrComplete" "0x00043003 UsbfTxfrFail"
+             "0x00043004 UsbfEpStalled" "0x00043005 UsbfCableDisConnected")
 endforeach()
 expect(ARGS -sSdioCardAlways STATUS 0 OUT "0x00042009 SdioCardAlwaysPresent")
 expect(ARGS -s nosuchname STATUS 1 ERR "zrstatus: no status name contains 'nosuchname'")
@@ -111,7 +116,8 @@ foreach(before 5 --)
              ERR_MATCHES "^zrstatus: not a status code '': ")
 endforeach()
 expect(ARGS -- -2147483648 -0x80000000 +4294967295 -0 STATUS 1
-       OUT "0x80000000 Unknown error code|0x80000000 Unknown error code|0xFFFFFFFF Unknown error code|0x00000000 Success")
+       OUT "0x80000000 Unknown error code" "0x80000000 Unknown error code"
+           "0xFFFFFFFF Unknown error code" "0x00000000 Success")
 expect(ARGS 6,-1 STATUS 1 OUT "0x00000006 InsufficientMemory|0xFFFFFFFF Unknown error code")
 # "--" asks for nothing by itself.
 expect(ARGS -- STATUS 2 ERR "zrstatus: no arguments: TestCommandLineError")
@@ -152,8 +158,10 @@ string(REPEAT "y" 200 long)
 string(SUBSTRING "${long}" 0 60 shown)
 string(SUBSTRING "-x${long}" 0 60 shown_option)
 expect(ARGS ${sixty} STATUS 2 ERR "zrstatus: not a status code '${sixty}': TestCommandLineError")
-expect(ARGS ${sixty}z STATUS 2 ERR "zrstatus: not a status code '${sixty}'...: TestCommandLineError")
-expect(ARGS -x${long} STATUS 2 ERR "zrstatus: unknown option '${shown_option}'...: TestCommandLineError")
+expect(ARGS ${sixty}z STATUS 2
+       ERR "zrstatus: not a status code '${sixty}'...: TestCommandLineError")
+expect(ARGS -x${long} STATUS 2
+       ERR "zrstatus: unknown option '${shown_option}'...: TestCommandLineError")
 expect(ARGS -n ${long} STATUS 1 ERR "zrstatus: no status is named '${shown}'...")
 if(NOT emulator)
   # Not under an emulator, which may hand the program its arguments in another encoding.
