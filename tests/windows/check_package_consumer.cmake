@@ -13,8 +13,9 @@
 #   mingw_other     a MinGW project on the other runtime: refused at configure time, with the
 #                   message that names both runtimes and the remedies
 #   incomplete      a package folder without its import library: refused at configure time
-#   cmake -DCASE=... -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCPACK=... -DRUNTIME=ucrt|msvcrt
-#         -DGENERATOR=... -DMAKE_PROGRAM=... -DEMULATOR=<command|with|arguments>
+#   cmake -DCASE=... -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCPACK=...
+#         -DRUNTIME=ucrt|msvcrt -DGENERATOR=... -DMAKE_PROGRAM=...
+#         -DEMULATOR=<command|with|arguments>
 #         [-DCLANG_CL=... -DLLD_LINK=... -DLLVM_DLLTOOL=... -DLLVM_RC=... -DLLVM_MT=...]
 #         -P check_package_consumer.cmake
 
@@ -29,9 +30,8 @@ if(CASE STREQUAL "unpack")
   file(REMOVE_RECURSE ${WORK_DIR})
   run(${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/zips)
   file(GLOB zips ${WORK_DIR}/zips/*.zip)
-  file(MAKE_DIRECTORY ${unpacked})
   foreach(zip IN LISTS zips)
-    run(${CMAKE_COMMAND} -E chdir ${unpacked} ${CMAKE_COMMAND} -E tar xf ${zip})
+    file(ARCHIVE_EXTRACT INPUT ${zip} DESTINATION ${unpacked})
   endforeach()
   return()
 endif()
@@ -62,7 +62,9 @@ function(configure source outcome)
   string(REGEX REPLACE "[ \t\r\n]+" " " messages "${err}")
   set(messages "${messages}" PARENT_SCOPE)
 endfunction()
-function(expect_message pattern)
+# expect_message(<pattern>...): the messages match the pattern, given in pieces that it joins.
+function(expect_message)
+  string(CONCAT pattern ${ARGV})
   if(NOT messages MATCHES "${pattern}")
     message(FATAL_ERROR "expected a message matching\n  ${pattern}\ngot\n  ${messages}")
   endif()
@@ -74,33 +76,35 @@ endfunction()
 
 set(name_ucrt "the universal C runtime \\(ucrt\\)")
 set(name_msvcrt "msvcrt\\.dll \\(msvcrt\\)")
-if(RUNTIME STREQUAL "ucrt")
-  set(other msvcrt)
-else()
-  set(other ucrt)
-endif()
+set(other ucrt msvcrt)
+list(REMOVE_ITEM other ${RUNTIME})
 # The folder as a pattern: a development version's name holds a '+'.
 string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" prefix_pattern "${prefix}")
-set(refusal "zrapputil cannot be used by this project: the package in ${prefix_pattern} is built for ${name_${RUNTIME}}, but this project's")
+string(CONCAT refusal "zrapputil cannot be used by this project: the package in "
+                      "${prefix_pattern} is built for ${name_${RUNTIME}}, but this project's")
 
 if(CASE STREQUAL "msvc")
   # kernel32.lib and ucrt.lib, as a Windows SDK would bring them.
   set(SDK_DIR ${WORK_DIR}/sdk)
   file(MAKE_DIRECTORY ${SDK_DIR})
-  run(${LLVM_DLLTOOL} -m i386 -k -d ${CMAKE_CURRENT_LIST_DIR}/kernel32.def -l ${SDK_DIR}/kernel32.lib)
+  run(${LLVM_DLLTOOL} -m i386 -k -d ${CMAKE_CURRENT_LIST_DIR}/kernel32.def
+      -l ${SDK_DIR}/kernel32.lib)
   run(${LLVM_DLLTOOL} -m i386 -d ${CMAKE_CURRENT_LIST_DIR}/ucrt.def -l ${SDK_DIR}/ucrt.lib)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/msvc_consumer/toolchain.cmake.in
                  ${WORK_DIR}/msvc-toolchain.cmake @ONLY)
   set(toolchain -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/msvc-toolchain.cmake)
   if(RUNTIME STREQUAL "msvcrt")
     configure(${CMAKE_CURRENT_LIST_DIR}/msvc_consumer refused ${toolchain})
-    expect_message("${refusal} compiler, which is Microsoft-style, builds for ${name_ucrt}\\. .* Either take ${version_zip}-ucrt\\.zip, the package built for ${name_ucrt}; Microsoft-style toolchains build for the universal C runtime only\\.")
+    expect_message("${refusal} compiler, which is Microsoft-style, builds for ${name_ucrt}\\. .* "
+                   "Either take ${version_zip}-ucrt\\.zip, the package built for ${name_ucrt}; "
+                   "Microsoft-style toolchains build for the universal C runtime only\\.")
     return()
   endif()
   # With the C runtime linked into the program, which then has buffers of its own.
   configure(${CMAKE_CURRENT_LIST_DIR}/msvc_consumer refused ${toolchain}
             -DCMAKE_MSVC_RUNTIME_LIBRARY=MultiThreaded)
-  expect_message("this project links the C runtime into its programs \\(CMAKE_MSVC_RUNTIME_LIBRARY is MultiThreaded\\)")
+  expect_message("this project links the C runtime into its programs "
+                 "\\(CMAKE_MSVC_RUNTIME_LIBRARY is MultiThreaded\\)")
   file(REMOVE_RECURSE ${project})
   configure(${CMAKE_CURRENT_LIST_DIR}/msvc_consumer builds ${toolchain})
   build_and_place_dlls()
@@ -129,9 +133,13 @@ elseif(CASE MATCHES "^mingw")
     expect_output("C++: Busy" ${project}/consumer_cpp.exe)
   else()
     configure(${CMAKE_CURRENT_LIST_DIR}/mingw_consumer refused ${toolchain} ${flags_${other}})
-    expect_message("${refusal} C compiler \\([^)]*\\) builds for ${name_${other}}\\. .* Either take ${version_zip}-${other}\\.zip, the package built for ${name_${other}}, or build this project for ")
+    expect_message("${refusal} C compiler \\([^)]*\\) builds for ${name_${other}}\\. .* "
+                   "Either take ${version_zip}-${other}\\.zip, the package built for "
+                   "${name_${other}}, or build this project for ")
     if(RUNTIME STREQUAL "ucrt")
-      expect_message("configure it with -DCMAKE_C_FLAGS=-specs=${prefix_pattern}/lib/mingw-ucrt\\.specs -DCMAKE_CXX_FLAGS=-specs=${prefix_pattern}/lib/mingw-ucrt\\.specs")
+      expect_message("configure it with "
+                     "-DCMAKE_C_FLAGS=-specs=${prefix_pattern}/lib/mingw-ucrt\\.specs "
+                     "-DCMAKE_CXX_FLAGS=-specs=${prefix_pattern}/lib/mingw-ucrt\\.specs")
     endif()
   endif()
 elseif(CASE STREQUAL "incomplete")
@@ -140,8 +148,10 @@ elseif(CASE STREQUAL "incomplete")
   file(COPY ${prefix}/ DESTINATION ${copy})
   file(REMOVE ${copy}/lib/libzrapputil.dll.a)
   set(package_dir ${copy}/lib/cmake/zrapputil)
-  configure(${CMAKE_CURRENT_LIST_DIR}/mingw_consumer refused -DCMAKE_TOOLCHAIN_FILE=${mingw_toolchain})
-  expect_message("the package in ${copy} is incomplete: ${copy}/lib/libzrapputil\\.dll\\.a is missing\\. Unpack its ZIP again")
+  configure(${CMAKE_CURRENT_LIST_DIR}/mingw_consumer refused
+            -DCMAKE_TOOLCHAIN_FILE=${mingw_toolchain})
+  expect_message("the package in ${copy} is incomplete: ${copy}/lib/libzrapputil\\.dll\\.a is "
+                 "missing\\. Unpack its ZIP again")
 else()
   message(FATAL_ERROR "unknown CASE '${CASE}'")
 endif()
