@@ -12,9 +12,8 @@ cmake_policy(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../commands.cmake)
 
-get_filename_component(folder ${PROGRAM} DIRECTORY)
-get_filename_component(name ${PROGRAM} NAME_WE)
-set(work ${folder}/${name}.dir)
+cmake_path(GET PROGRAM STEM name)
+cmake_path(REPLACE_EXTENSION PROGRAM .dir OUTPUT_VARIABLE work)
 file(MAKE_DIRECTORY ${work})
 # KERNEL32's functions are stdcall: -k takes the argument bytes off the names it imports.
 run(${LLVM_DLLTOOL} -m i386 -k -d ${CMAKE_CURRENT_LIST_DIR}/kernel32.def -l ${work}/kernel32.lib)

@@ -17,10 +17,9 @@ foreach(module IN LISTS modules)
   expect_run(COMMAND ${WINDRES} -i ${module} -O rc)
   set(rc "${out}${err}")
   get_filename_component(name ${module} NAME)
+  set(type 0x1)
   if(name MATCHES "\\.dll$")
     set(type 0x2)
-  else()
-    set(type 0x1)
   endif()
   set(expected
     " FILEVERSION ${numeric}\n" " PRODUCTVERSION ${numeric}\n" " FILETYPE ${type}\n"
