@@ -389,7 +389,8 @@ escape("${example}" example)
 string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" example "${example}")
 file(WRITE "${OUTPUT}/zrapputil.3"
      ".TH zrapputil 3 ${date} ${footer}\n${no_hyphens}"
-     ".SH NAME\nzrapputil \\- utilities for the command\\-line test programs of the device platform\n"
+     ".SH NAME\nzrapputil \\- utilities for the command\\-line test programs "
+     "of the device platform\n"
      ".SH SYNOPSIS\n.nf\n.B #include <zrapputil.h>\n.fi\n${link_line}"
      ".SH DESCRIPTION\n${overview}\n.PP\nThe functions come in families, each with a page:\n"
      "${listing}"
