@@ -61,10 +61,8 @@ foreach(package libzrapputil1:amd64 libzrapputil1:i386 libzros1:amd64 libzros1:i
     message(FATAL_ERROR "${package} is not installed:\n${out}")
   endif()
 endforeach()
-foreach(library x86_64-linux-gnu/libzrapputil.so.1 i386-linux-gnu/libzrapputil.so.1
-                x86_64-linux-gnu/libzros.so.1 i386-linux-gnu/libzros.so.1)
-  if(NOT EXISTS ${root}/usr/lib/${library})
-    message(FATAL_ERROR "/usr/lib/${library} is missing")
-  endif()
-endforeach()
+expect_installed(${root}/usr/lib/x86_64-linux-gnu/libzrapputil.so.1
+                 ${root}/usr/lib/i386-linux-gnu/libzrapputil.so.1
+                 ${root}/usr/lib/x86_64-linux-gnu/libzros.so.1
+                 ${root}/usr/lib/i386-linux-gnu/libzros.so.1)
 message(STATUS "the amd64 and i386 library packages install side by side")

@@ -14,16 +14,6 @@
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 
-# Fails unless none of the programs needs a library of the project at run time.
-function(expect_linked_statically)
-  foreach(program IN LISTS ARGN)
-    run(${OBJDUMP} -p ${program})
-    if(out MATCHES "NEEDED[ \t]+(libzrapputil|libzros)[^\n]*")
-      message(FATAL_ERROR "${program} needs ${CMAKE_MATCH_0}")
-    endif()
-  endforeach()
-endfunction()
-
 # Configures source in build with the arguments after the folders, which must fail and print
 # each of the texts in the list expected.
 function(expect_refused source build expected)
@@ -38,6 +28,17 @@ function(expect_refused source build expected)
   endforeach()
 endfunction()
 
+# The outside builds' libdir, which need not be the build at hand's (lib/<multiarch> for /usr).
+function(find_libdir out prefix)
+  file(GLOB_RECURSE found "${prefix}/*/zrapputil.pc")
+  if(NOT found)
+    message(FATAL_ERROR "no zrapputil.pc was installed into ${prefix}")
+  endif()
+  cmake_path(GET found PARENT_PATH found) # pkgconfig/
+  cmake_path(GET found PARENT_PATH found)
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # ---- Static archives, and no tests ----
 set(build ${WORK_DIR}/static-build)
 set(prefix "${WORK_DIR}/static prefix")
@@ -48,16 +49,6 @@ if(EXISTS ${build}/tests OR NOT out MATCHES "Total Tests: 0")
   message(FATAL_ERROR "BUILD_TESTING=OFF still built tests:\n${out}")
 endif()
 run(${CMAKE_COMMAND} --install ${build} ${config})
-# The outside builds' libdir, which need not be the build at hand's (lib/<multiarch> for /usr).
-function(find_libdir out prefix)
-  file(GLOB_RECURSE found "${prefix}/*/zrapputil.pc")
-  if(NOT found)
-    message(FATAL_ERROR "no zrapputil.pc was installed into ${prefix}")
-  endif()
-  get_filename_component(found "${found}" DIRECTORY)
-  get_filename_component(found "${found}" DIRECTORY)
-  set(${out} "${found}" PARENT_SCOPE)
-endfunction()
 find_libdir(libdir "${prefix}")
 file(GLOB shared "${libdir}/*.so*")
 if(shared)
@@ -68,22 +59,14 @@ foreach(role zrapputil zros)
       -DOBJDUMP=${OBJDUMP} -DREADELF=${READELF}
       -P ${CMAKE_CURRENT_LIST_DIR}/../exports/check_exports.cmake)
 endforeach()
-expect_linked_statically("${prefix}/${BINDIR}/zrstatus")
-
 set(consumers ${WORK_DIR}/static-consumers)
-generate(${consumers} ${consumer} "-Dzrapputil_DIR=${libdir}/cmake/zrapputil")
-set(ENV{PKG_CONFIG_PATH} "${libdir}/pkgconfig")
-run(${PKG_CONFIG} --cflags --libs --static zrapputil)
-separate_arguments(flags UNIX_COMMAND "${out}")
-set(warnings -Wall -Wextra -Werror -pedantic)
-run(${C_COMPILER} ${c_flags} -std=c99 ${warnings} ${consumer}/consumer.c ${flags}
-    -o ${consumers}/pc_consumer_c)
-run(${CXX_COMPILER} ${cxx_flags} -std=c++17 ${warnings} ${consumer}/consumer.cpp ${flags}
-    -o ${consumers}/pc_consumer_cpp)
-foreach(kind consumer pc_consumer)
-  expect_output("C: TestCommandLineError" ${consumers}/${kind}_c)
-  expect_output("C++: Busy" ${consumers}/${kind}_cpp)
-  expect_linked_statically(${consumers}/${kind}_c ${consumers}/${kind}_cpp)
+check_consumers(${consumers} "${libdir}" "" --static)
+foreach(program "${prefix}/${BINDIR}/zrstatus" ${consumers}/consumer_c ${consumers}/consumer_cpp
+        ${consumers}/pc_consumer_c ${consumers}/pc_consumer_cpp)
+  run(${OBJDUMP} -p ${program})
+  if(out MATCHES "NEEDED[ \t]+(libzrapputil|libzros)[^\n]*")
+    message(FATAL_ERROR "${program} needs ${CMAKE_MATCH_0}")
+  endif()
 endforeach()
 unset(ENV{PKG_CONFIG_PATH})
 
@@ -108,13 +91,9 @@ run(${CMAKE_COMMAND} -DZRAPPUTIL_INSTALL=ON ${build})
 run(${CMAKE_COMMAND} --build ${build} ${config})
 run(${CMAKE_COMMAND} --install ${build} ${config} --prefix ${WORK_DIR}/subproject-installing)
 find_libdir(libdir ${WORK_DIR}/subproject-installing)
-foreach(file ${libdir}/libzrapputil.so.1 ${libdir}/libzros.so.1
-        ${libdir}/cmake/zrapputil/zrapputilConfig.cmake
-        ${WORK_DIR}/subproject-installing/${INCLUDEDIR}/zrapputil.h)
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "with ZRAPPUTIL_INSTALL=ON, ${file} was not installed")
-  endif()
-endforeach()
+expect_installed(${libdir}/libzrapputil.so.1 ${libdir}/libzros.so.1
+                 ${libdir}/cmake/zrapputil/zrapputilConfig.cmake
+                 ${WORK_DIR}/subproject-installing/${INCLUDEDIR}/zrapputil.h)
 if(EXISTS ${WORK_DIR}/subproject-installing/${BINDIR}/zrstatus)
   message(FATAL_ERROR "zrstatus was installed, though not asked for")
 endif()
