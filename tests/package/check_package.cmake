@@ -21,11 +21,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 # its SYNOPSIS, ERRORS where it returns a ZrError, and a SEE ALSO; the status family's page with a row for every code of ZR_ERROR_MAP;
 # and none of the pages with a warning of groff's.
 function(check_reference prefix)
-  foreach(file index.html classzrau_1_1Table.html group__zrapputil__hashtable.html)
-    if(NOT EXISTS ${prefix}/share/doc/zrapputil/html/${file})
-      message(FATAL_ERROR "the HTML reference has no ${file}")
-    endif()
-  endforeach()
+  set(html index.html classzrau_1_1Table.html group__zrapputil__hashtable.html)
+  list(TRANSFORM html PREPEND ${prefix}/share/doc/zrapputil/html/)
+  expect_installed(${html})
   file(READ ${prefix}/share/doc/zrapputil/html/index.html index)
   if(NOT index MATCHES "The families" OR NOT index MATCHES "zrau::Table")
     message(FATAL_ERROR "the HTML reference does not open on the overview")
@@ -54,13 +52,12 @@ function(check_reference prefix)
   set(ENV{MANPATH} ${prefix}/${MANDIR})
   set(ENV{MANWIDTH} 200) # no line of the synopses broken
   file(GLOB pages ${prefix}/${MANDIR}/man3/*)
-  get_filename_component(man_folder ${MAN} DIRECTORY)
+  cmake_path(GET MAN PARENT_PATH man_folder)
   find_program(lexgrog lexgrog HINTS ${man_folder} NO_CACHE)
   foreach(page IN LISTS pages)
     expect_run(COMMAND ${MAN} --warnings -P cat -l ${page} ERR "")
     set(text "${out}")
-    get_filename_component(name ${page} NAME)
-    string(REGEX REPLACE "\\.3(\\.gz)?$" "" name "${name}")
+    cmake_path(GET page STEM name) # ZrAuPrintf of ZrAuPrintf.3.gz
     set(${name}_text "${text}")
     if(NOT text MATCHES "SYNOPSIS\n +#include <zrapputil.h>\n" OR
        NOT text MATCHES "SEE ALSO\n.*zrstatus\\(1\\)")
@@ -99,22 +96,15 @@ endfunction()
 # Checks one installation whose package files lie under libdir; with manual set, its reference's
 # manual pages too.
 function(check_installation prefix libdir manual)
-  foreach(file
-      ${BINDIR}/zrstatus ${INCLUDEDIR}/zrapputil.h ${INCLUDEDIR}/zrapputil.hpp
-      ${libdir}/libzrapputil.so.${VERSION} ${libdir}/libzrapputil.so.1 ${libdir}/libzrapputil.so
-      ${libdir}/libzros.so.1 ${libdir}/libzros.so ${libdir}/pkgconfig/zrapputil.pc
-      ${libdir}/cmake/zrapputil/zrapputilConfig.cmake
-      ${libdir}/cmake/zrapputil/zrapputilConfigVersion.cmake
-      ${libdir}/cmake/zrapputil/zrapputilTargets.cmake
-      ${libdir}/cmake/zrapputil/zrapputilToolTargets.cmake
-      share/doc/zrapputil/examples/command_line.c)
-    if(NOT IS_ABSOLUTE ${file})
-      set(file ${prefix}/${file})
-    endif()
-    if(NOT EXISTS ${file})
-      message(FATAL_ERROR "${file} was not installed")
-    endif()
-  endforeach()
+  set(in_prefix ${BINDIR}/zrstatus ${INCLUDEDIR}/zrapputil.h ${INCLUDEDIR}/zrapputil.hpp
+                share/doc/zrapputil/examples/command_line.c)
+  set(in_libdir libzrapputil.so.${VERSION} libzrapputil.so.1 libzrapputil.so libzros.so.1
+                libzros.so pkgconfig/zrapputil.pc cmake/zrapputil/zrapputilConfig.cmake
+                cmake/zrapputil/zrapputilConfigVersion.cmake cmake/zrapputil/zrapputilTargets.cmake
+                cmake/zrapputil/zrapputilToolTargets.cmake)
+  list(TRANSFORM in_prefix PREPEND ${prefix}/)
+  list(TRANSFORM in_libdir PREPEND ${libdir}/)
+  expect_installed(${in_prefix} ${in_libdir})
   file(GLOB manpage ${prefix}/${MANDIR}/man1/zrstatus.1 ${prefix}/${MANDIR}/man1/zrstatus.1.gz)
   if(NOT manpage)
     message(FATAL_ERROR "the manual page of zrstatus was not installed")
@@ -141,8 +131,7 @@ function(check_installation prefix libdir manual)
   # The version file accepts the same major version only.
   foreach(asked 1.0 2.0 0.9)
     set(PACKAGE_FIND_VERSION ${asked})
-    string(REPLACE "." ";" parts ${asked})
-    list(GET parts 0 PACKAGE_FIND_VERSION_MAJOR)
+    string(REGEX MATCH "^[0-9]+" PACKAGE_FIND_VERSION_MAJOR ${asked})
     include(${libdir}/cmake/zrapputil/zrapputilConfigVersion.cmake)
     if(PACKAGE_VERSION_COMPATIBLE AND NOT asked STREQUAL "1.0")
       message(FATAL_ERROR "version ${VERSION} claims to serve a request for ${asked}")
@@ -154,11 +143,11 @@ function(check_installation prefix libdir manual)
   # pkg-config names the installation's own folders, found from the file's place where the libdir
   # is relative; the library finds the OS services by itself.
   set(ENV{PKG_CONFIG_PATH} ${libdir}/pkgconfig)
+  file(REAL_PATH ${libdir} expected_libdir)
+  file(REAL_PATH ${prefix}/${INCLUDEDIR} expected_includedir)
   foreach(variable IN ITEMS libdir includedir)
     run(${PKG_CONFIG} --variable=${variable} zrapputil)
     file(REAL_PATH "${out}" found)
-    file(REAL_PATH ${libdir} expected_libdir)
-    file(REAL_PATH ${prefix}/${INCLUDEDIR} expected_includedir)
     if(NOT found STREQUAL "${expected_${variable}}")
       message(FATAL_ERROR "pkg-config's ${variable} is ${out}, not that of ${prefix}")
     endif()
@@ -180,9 +169,8 @@ check_installation(${prefix} ${prefix}/${LIBDIR} "${MANUAL}")
 # packages have a test of their own.
 if(RUNPATH)
   run(${CPACK} -G TGZ --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/archive ${cpack_config})
-  file(GLOB archive ${WORK_DIR}/archive/*-Linux.tar.gz)
-  file(GLOB symbols ${WORK_DIR}/archive/*-Linux-dbgsym.tar.gz)
-  foreach(file IN LISTS archive symbols)
+  file(GLOB archives ${WORK_DIR}/archive/*-Linux.tar.gz ${WORK_DIR}/archive/*-Linux-dbgsym.tar.gz)
+  foreach(file IN LISTS archives)
     file(ARCHIVE_EXTRACT INPUT ${file} DESTINATION "${WORK_DIR}/odd place")
   endforeach()
   file(GLOB unpacked LIST_DIRECTORIES true "${WORK_DIR}/odd place/*")
