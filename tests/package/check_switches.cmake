@@ -44,7 +44,7 @@ set(build ${WORK_DIR}/static-build)
 set(prefix "${WORK_DIR}/static prefix")
 generate(${build} ${SOURCE_DIR} -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF
          -DZRAPPUTIL_BUILD_DOCS=OFF "-DCMAKE_INSTALL_PREFIX=${prefix}")
-run(${CMAKE_COMMAND} -E chdir ${build} ${CMAKE_CTEST_COMMAND} -N)
+run(${CMAKE_CTEST_COMMAND} --test-dir ${build} -N)
 if(EXISTS ${build}/tests OR NOT out MATCHES "Total Tests: 0")
   message(FATAL_ERROR "BUILD_TESTING=OFF still built tests:\n${out}")
 endif()
