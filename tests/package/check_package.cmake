@@ -18,8 +18,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 # The reference of an installation: the HTML, opening on the overview, with the C++ layer; a manual
 # page for every function that the installed header declares, whose NAME line is its own (what
 # whatis and apropos show, as lexgrog reads it for mandb), with the include and the link line in
-# its SYNOPSIS, ERRORS where it returns a ZrError, and a SEE ALSO; the status family's page with a row for every code of ZR_ERROR_MAP;
-# and none of the pages with a warning of groff's.
+# its SYNOPSIS, ERRORS where it returns a ZrError, and a SEE ALSO; the status family's page with a
+# row for every code of ZR_ERROR_MAP; and none of the pages with a warning of groff's.
 function(check_reference prefix)
   set(html index.html classzrau_1_1Table.html group__zrapputil__hashtable.html)
   list(TRANSFORM html PREPEND ${prefix}/share/doc/zrapputil/html/)
@@ -168,7 +168,8 @@ check_installation(${prefix} ${prefix}/${LIBDIR} "${MANUAL}")
 # example builds against it with its CMake package and with pkg-config's flags, and runs. Debian
 # packages have a test of their own.
 if(RUNPATH)
-  run(${CPACK} -G TGZ --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/archive ${cpack_config})
+  run(${CPACK} -G TGZ --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}/archive
+      ${cpack_config})
   file(GLOB archives ${WORK_DIR}/archive/*-Linux.tar.gz ${WORK_DIR}/archive/*-Linux-dbgsym.tar.gz)
   foreach(file IN LISTS archives)
     file(ARCHIVE_EXTRACT INPUT ${file} DESTINATION "${WORK_DIR}/odd place")
@@ -206,7 +207,8 @@ endif()
 set(prefix ${WORK_DIR}/absolute)
 set(libdir ${WORK_DIR}/absolute-libdir)
 generate(${WORK_DIR}/absolute-build ${SOURCE_DIR} -DZRAPPUTIL_BUILD_TESTS=OFF
-         -DZRAPPUTIL_BUILD_DOCS=OFF -DCMAKE_INSTALL_PREFIX=${prefix} -DCMAKE_INSTALL_LIBDIR=${libdir})
+         -DZRAPPUTIL_BUILD_DOCS=OFF -DCMAKE_INSTALL_PREFIX=${prefix}
+         -DCMAKE_INSTALL_LIBDIR=${libdir})
 run(${CMAKE_COMMAND} --install ${WORK_DIR}/absolute-build ${config})
 set(RUNPATH ${libdir})
 check_installation(${prefix} ${libdir} OFF)
