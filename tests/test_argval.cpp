@@ -251,6 +251,12 @@ TEST(Strtod, BeyondTheAccumulatorsNothingWraps) {
     EXPECT_EQ(end, c.text + std::strlen(c.text)) << '"' << c.text << '"';
   }
   EXPECT_EQ(ZrAuStrtod("12345678901", nullptr), 12345678901.0);
+  // Digits are gathered while the value is below 1844674407370955160; from there on each one only
+  // counts as a power of ten. Either side of that value, exactly:
+  EXPECT_EQ(bitsOf(ZrAuStrtod("0.18446744073709551597", nullptr)),
+            bitsOf(static_cast<double>(UINT64_C(18446744073709551597)) / 1e20));
+  EXPECT_EQ(bitsOf(ZrAuStrtod("0.18446744073709551607", nullptr)),
+            bitsOf(static_cast<double>(UINT64_C(1844674407370955160)) / 1e19));
   // Far more digits than any accumulator holds still read to the end.
   std::string many = "1" + std::string(400, '0') + "." + std::string(400, '0') + "1";
   char *end = nullptr;

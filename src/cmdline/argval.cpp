@@ -50,16 +50,17 @@ double scaleDown(double value, size_t exponent) {
   return value / kPowersOfTen[exponent];
 }
 
-// Digits are gathered in 64 bits while one more surely fits; every digit after that only counts as
-// a power of ten, which keeps texts of any length within the precision of a double. The counts are
-// as wide as a text can be long, so that no number of digits wraps them.
+// Digits are gathered in 64 bits while the value is below kFull, so that the next one surely fits;
+// every digit after that only counts as a power of ten, which keeps texts of any length within the
+// precision of a double. The counts are as wide as a text can be long, so that no number of digits
+// wraps them.
 struct Digits {
   uint64_t value = 0;
   size_t count = 0;   // digits read
   size_t dropped = 0; // digits read but not held in value
 };
 
-constexpr uint64_t kFull = UINT64_MAX / 10 - 1; // a value from which one more digit might not fit
+constexpr uint64_t kFull = UINT64_MAX / 10 - 1; // the value at which digits stop being gathered
 
 // The digit's value, or 10 or more for a byte that is no digit.
 uint32_t digitOf(char byte) {
