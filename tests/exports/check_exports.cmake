@@ -119,17 +119,22 @@ endif()
 if(format STREQUAL "ELF archive")
   # A static library's objects: what a program linking them can call is what they define with
   # default visibility, all else being hidden; what they need must be the OS services or the C
-  # runtime, never the C++ runtime, which a C program's link does not bring.
+  # runtime, never the C++ runtime, which a C program's link does not bring. Not counted: the weak
+  # copies of the C++ standard library's inline functions (std::popcount and the like) that an
+  # unoptimised build leaves in each object using them, which libstdc++ declares with default
+  # visibility and every other copy of which is the same code.
   output_lines(lines ${READELF} -s --wide "${LIBRARY}")
   set(defined "")
   set(undefined "")
   foreach(line IN LISTS lines)
     if(line MATCHES
        "^ *[0-9]+: [0-9a-f]+ +[0-9]+ [A-Z_]+ +(GLOBAL|WEAK) +DEFAULT +([A-Z0-9]+) +([^ ]+)$")
+      set(binding ${CMAKE_MATCH_1})
+      set(name ${CMAKE_MATCH_3})
       if(CMAKE_MATCH_2 STREQUAL "UND")
-        list(APPEND undefined ${CMAKE_MATCH_3})
-      else()
-        list(APPEND defined ${CMAKE_MATCH_3})
+        list(APPEND undefined ${name})
+      elseif(NOT (binding STREQUAL "WEAK" AND name MATCHES "^_ZN?K?St"))
+        list(APPEND defined ${name})
       endif()
     endif()
   endforeach()
