@@ -125,15 +125,16 @@ std::string keyFrom(fuzz::Input &input) {
   return key;
 }
 
-// Mostly a few buckets, so that chains are long and shared; now and then up to 1024. Every walk
-// over a table (iteration, destroy) visits each of its buckets, so a run has at most one large
-// table: with one for every new table, and up to 4096 buckets, the walks took most of the time.
+// Mostly a few buckets, so that chains are long and shared; now and then up to 256. Every walk over
+// a table (iteration, destroy) visits each of its buckets, each visit a comparison that libFuzzer
+// traces, so a run has at most one large table: with one for every new table, and up to 4096
+// buckets, the walks took most of the time, and up to 1024 took 13 to 16 % of the time.
 uint32_t bucketCountFrom(fuzz::Input &input, bool &largeTaken) {
   const uint8_t choice = input.byte();
   if (choice < 0xF0 || largeTaken)
     return 1 + choice % 16;
   largeTaken = true;
-  return 1 + input.u32() % 1024;
+  return 1 + input.u32() % 256;
 }
 
 // A run reads at most this much of its input, a few hundred operations: longer runs found nothing
