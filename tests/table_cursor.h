@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 the libzrapputil authors
 
-// A hash table's cursor read by the tests: one step, or the whole table from a rewind. The end is
-// no entry at all rather than a key of some reserved spelling, so that every text, "(null)"
-// included, can be a key of the table under test.
+// A hash table's cursor read by the tests: one step, or the whole table from a rewind; and the
+// hash that orders it. The end is no entry at all rather than a key of some reserved spelling, so
+// that every text, "(null)" included, can be a key of the table under test.
 #ifndef ZRAPPUTIL_TESTS_TABLE_CURSOR_H
 #define ZRAPPUTIL_TESTS_TABLE_CURSOR_H
 
@@ -38,6 +38,14 @@ inline std::optional<Entry> nextEntry(ZrAuHashtable *table) {
     return std::nullopt;
   }
   return Entry{key, value};
+}
+
+// The hash that fixes the order of iteration, by its definition, one byte at a time.
+inline uint32_t bytewiseHash(const std::string &key) {
+  uint32_t hash = 0;
+  for (char byte : key)
+    hash = hash * 31 + static_cast<uint32_t>(static_cast<signed char>(byte));
+  return hash;
 }
 
 // Every entry in iteration order, from a rewound cursor.

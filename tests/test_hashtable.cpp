@@ -19,6 +19,7 @@
 
 namespace {
 
+using zrtest::bytewiseHash;
 using zrtest::Entries;
 using zrtest::entriesOf;
 using zrtest::Entry;
@@ -82,15 +83,7 @@ TEST(Hashtable, KeysLandInTheBucketOfTheirSignedByteHash) {
     EXPECT_EQ(observedBucket(c.buckets, c.key), c.bucket) << '"' << c.key << "\" in " << c.buckets;
 }
 
-// The hash by its definition, one byte at a time.
-uint32_t bytewiseHash(const std::string &key) {
-  uint32_t hash = 0;
-  for (char byte : key)
-    hash = hash * 31 + static_cast<uint32_t>(static_cast<signed char>(byte));
-  return hash;
-}
-
-// The table hashes several bytes per step and finds the bucket without a division. Keys of every
+// The table hashes several bytes per step, not one at a time as the definition does. Keys of every
 // length from 0 to 64, with bytes from 0x80 up, must come out in the order of the definition
 // (bucket by bucket, newest first) for counts of every kind, and each key, handed over at the end
 // of a readable page so that a read past its NUL would fault, must be found.

@@ -20,6 +20,7 @@
 
 namespace {
 
+using zrtest::bytewiseHash;
 using zrtest::Entries;
 using zrtest::entriesOf;
 
@@ -223,14 +224,6 @@ TEST_F(AllocationFailure, DestroyReleasesEveryEntryOnceWhateverTheShapeOfTheChai
   }
 }
 
-// The hash by its definition, one byte at a time.
-uint32_t hashOf(const std::string &key) {
-  uint32_t hash = 0;
-  for (char byte : key)
-    hash = hash * 31 + static_cast<uint32_t>(static_cast<signed char>(byte));
-  return hash;
-}
-
 // One key in each bucket, inserted in bucket order: destroy gathers every entry into the slot of
 // its own bucket and releases them all as one batch that fills the whole bucket array, so the
 // batch's first and last slots are the array's.
@@ -240,7 +233,7 @@ TEST_F(AllocationFailure, DestroyReleasesAFullBucketArrayOfEntries) {
   uint32_t filled = 0;
   for (uint32_t i = 0; filled < kBuckets; ++i) {
     std::string key = std::string("k").append(std::to_string(i));
-    std::string &slot = keys[hashOf(key) % kBuckets];
+    std::string &slot = keys[bytewiseHash(key) % kBuckets];
     if (slot.empty()) {
       slot = std::move(key);
       ++filled;
