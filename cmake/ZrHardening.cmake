@@ -36,6 +36,7 @@ if(ZRAPPUTIL_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
       unset(CMAKE_REQUIRED_FLAGS)
       if(ZRAPPUTIL_HAVE_FORTIFY_SOURCE_${level})
         add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${level}>")
+        set(ZRAPPUTIL_FORTIFY_LEVEL ${level}) # for the package test
         break()
       endif()
     endforeach()

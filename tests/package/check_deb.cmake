@@ -3,8 +3,10 @@
 
 # Makes the Debian packages of the build at hand, which must be configured for /usr, checks them
 # with lintian where it is installed, unpacks them into a scratch root as dpkg would install them,
-# and builds and runs the outside C and C++ programs against that root.
+# checks the binaries' hardening with hardening-check where it is given, and builds and runs the
+# outside C and C++ programs against that root.
 #   cmake <the variables of common.cmake> -DDPKG_DEB=<dpkg-deb> -DLINTIAN=<lintian or empty>
+#         [-DHARDENING_CHECK=<hardening-check> -DFORTIFIED=<1 if optimised with fortified calls>]
 #         -P check_deb.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
@@ -30,6 +32,19 @@ foreach(package IN LISTS packages)
   run(${DPKG_DEB} -x ${package} ${root})
 endforeach()
 set(libdir ${root}/usr/${LIBDIR})
+
+# Every hardening that the build gives, but the control-flow protection, for which Debian 12's C
+# start-up files carry no marks. The services have no array or address-taken local for a stack
+# protector to guard and call no C runtime function that a fortified form could check (memchr,
+# memcpy and strlen, with sizes unknown at compile time), so only their relocations are judged.
+if(HARDENING_CHECK)
+  set(options --nocfprotection)
+  if(NOT FORTIFIED)
+    list(APPEND options --nofortify)
+  endif()
+  run(${HARDENING_CHECK} ${options} ${libdir}/libzrapputil.so.${VERSION} ${root}/usr/bin/zrstatus)
+  run(${HARDENING_CHECK} --nocfprotection --nostackprotector --nofortify ${libdir}/libzros.so.1)
+endif()
 
 # Nothing carries a search path.
 expect_dynamic(${libdir} OFF ${libdir}/libzrapputil.so.${VERSION} ${root}/usr/bin/zrstatus)
