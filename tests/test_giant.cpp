@@ -75,6 +75,26 @@ TEST_F(GiantTokenize, SpansJustShortOf4GiBAreSplit) {
 #endif
 }
 
+// A text of 2^32 bytes or more has a length that 32 bits cannot hold, and is refused before
+// anything is asked for, with the results left alone, however few bytes past 2^32 it ends.
+TEST_F(GiantTokenize, TextsOf4GiBAndLongerAreRefusedBeforeAnyAllocation) {
+#if defined(ZRAPPUTIL_TEST_GIANT_TEXTS)
+  for (const char *tail : {"", "a,b"}) {
+    SCOPED_TRACE(std::string("tail \"") + tail + '"');
+    const giant::GiantText text("", "a", 4096, tail);
+    ASSERT_NE(text.text(), nullptr) << text.why();
+    ASSERT_EQ(text.length(), (size_t{1} << 32) + std::strlen(tail));
+    ZrFaultDisarm();
+    uint32_t count = 5;
+    char **tokens = reinterpret_cast<char **>(&count);
+    EXPECT_EQ(ZrAuTokenize(text.text(), ',', &count, &tokens), ZrError_InsufficientMemory);
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(tokens, reinterpret_cast<char **>(&count));
+    EXPECT_EQ(ZrFaultAllocations(), 0u);
+  }
+#endif
+}
+
 // "a,a,...,a": one token more than an array of 32-bit size can point to is refused with 0 and null
 // before the array is asked for, and the copy goes back; at the largest count that fits, the array
 // is asked for at its full size (made to fail here, as it would be 4 GiB).
