@@ -91,6 +91,7 @@ TEST(StandInStrtoul, ReadsAsAThirtyTwoBitRuntimeAndRefusesWhatDoesNotFit) {
       {"-", 10, 0, 0},
       {" x", 0, 0, 0},
       {"12", 1, 0, 0}, // no such radix: nothing read
+      {"00", 1, 0, 0}, // not even the zeros that every radix has
       {"12", 37, 0, 0},
       {"12", -1, 0, 0},
   };
