@@ -119,6 +119,11 @@ elseif(TARGET zrstatus)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/command_line.c
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT development)
+# The licence and the README beside the other documentation (on Windows at the top, above).
+if(NOT WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+endif()
 
 # The CMake package. zros is exported with the library so that a consumer's link can find it (on
 # ELF, where a library's own dependencies must be found at link time too; not on Windows); the

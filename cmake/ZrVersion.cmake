@@ -1,81 +1,118 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-# The version a build calls itself: the header's version alone when the sources are the release's
-# own (git's HEAD is the tag vX.Y.Z), and otherwise the header's version with a development marker,
-# +git.<the first 12 hex digits of the commit>, so that nobody mistakes a snapshot for the release.
-# zrstatus --version and the packages show it. The marker depends only on the commit, never on the
-# time, the folder or the state of the working tree, so that one commit gives the same bytes
-# everywhere. Sources made by `git archive` carry the commit in cmake/commit.txt (see
-# .gitattributes); sources without either get the marker +unknown. ZRAPPUTIL_VERSION_MARKER, given
-# on the command line, replaces the marker (empty for none).
-#
-# Sets ZRAPPUTIL_VERSION_FULL.
+# The version, as the sources write it: the numbers are the public header's
+# ZRAPPUTIL_VERSION_MAJOR, _MINOR and _PATCH, and the stage below says whether these sources are
+# that release or lead up to it. A release's own commit has an empty stage; right after it the
+# header moves to the next version and the stage to "~dev", which dpkg and pkg-config sort before
+# the release itself, so that every snapshot of 1.2.0~dev is older than 1.2.0.
+set(zrapputil_version_stage "~dev")
 
-if(DEFINED ZRAPPUTIL_VERSION_MARKER)
-  set(zrapputil_marker "${ZRAPPUTIL_VERSION_MARKER}")
+# Read before project(), which takes the numbers, and as a script (`cmake -P ZrVersion.cmake`),
+# which prints the whole version for the release script.
+#
+# The whole version, ZRAPPUTIL_VERSION_FULL, is one of these, the first that applies:
+# - ZRAPPUTIL_VERSION, given on the command line (a Debian build passes its changelog's), which
+#   must begin with the sources' version;
+# - the file VERSION at the top of the sources, which the release script writes into its source
+#   archive;
+# - between releases, in a clone of this project's own repository, the sources' version with the
+#   last commit's date (UTC), the number of commits up to it and the commit itself,
+#   1.2.0~dev.20270102.1234.gbf45dfbc3ba7, so that snapshots sort in the order of history;
+# - the sources' version, 1.2.0~dev or 1.2.0.
+# None depends on the time, the folder or the state of the work tree, so that one commit gives
+# the same bytes everywhere.
+
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../include/zrapputil.h zrapputil_version_lines
+     REGEX "^#define ZRAPPUTIL_VERSION_(MAJOR|MINOR|PATCH) [0-9]+$")
+set(zrapputil_version "")
+foreach(part IN ITEMS MAJOR MINOR PATCH)
+  if(NOT zrapputil_version_lines MATCHES "ZRAPPUTIL_VERSION_${part} ([0-9]+)")
+    message(FATAL_ERROR "include/zrapputil.h does not define ZRAPPUTIL_VERSION_${part}")
+  endif()
+  list(APPEND zrapputil_version ${CMAKE_MATCH_1})
+endforeach()
+list(JOIN zrapputil_version . zrapputil_version)
+set(zrapputil_version_source ${zrapputil_version}${zrapputil_version_stage})
+cmake_path(ABSOLUTE_PATH CMAKE_CURRENT_LIST_DIR NORMALIZE OUTPUT_VARIABLE zrapputil_source_dir)
+cmake_path(GET zrapputil_source_dir PARENT_PATH zrapputil_source_dir)
+
+# Fails unless version names these sources: their version, alone or followed by more that is not
+# a digit (1.2.0~dev.…, 1.2.0+ds).
+function(zrapputil_check_version version origin)
+  string(LENGTH "${zrapputil_version_source}" length)
+  string(SUBSTRING "${version}" 0 ${length} head)
+  string(SUBSTRING "${version}" ${length} 1 next)
+  if(NOT head STREQUAL zrapputil_version_source OR next MATCHES "[0-9]")
+    message(FATAL_ERROR "${origin} gives the version '${version}', which is not one of these "
+                        "sources: they are ${zrapputil_version_source}")
+  endif()
+endfunction()
+
+set(zrapputil_git_top "")
+if(DEFINED ZRAPPUTIL_VERSION AND NOT ZRAPPUTIL_VERSION STREQUAL "")
+  zrapputil_check_version("${ZRAPPUTIL_VERSION}" ZRAPPUTIL_VERSION)
+  set(ZRAPPUTIL_VERSION_FULL "${ZRAPPUTIL_VERSION}")
+elseif(EXISTS ${zrapputil_source_dir}/VERSION)
+  file(STRINGS ${zrapputil_source_dir}/VERSION ZRAPPUTIL_VERSION_FULL LIMIT_COUNT 1)
+  zrapputil_check_version("${ZRAPPUTIL_VERSION_FULL}" "${zrapputil_source_dir}/VERSION")
 else()
-  set(zrapputil_tag v${PROJECT_VERSION})
-  set(zrapputil_marker "+unknown")
-  set(zrapputil_git_status 1)
+  set(ZRAPPUTIL_VERSION_FULL ${zrapputil_version_source})
   find_package(Git QUIET)
-  if(GIT_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --verify -q HEAD
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} RESULT_VARIABLE zrapputil_git_status
-                    OUTPUT_VARIABLE zrapputil_commit ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-  endif()
-  # Only a work tree whose top is this project's own folder: the sources may lie, unpacked, inside
-  # someone else's repository.
-  if(zrapputil_git_status EQUAL 0)
+  if(zrapputil_version_stage AND GIT_FOUND)
     execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE zrapputil_git_top
-                    ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    file(REAL_PATH "${zrapputil_git_top}" zrapputil_git_top)
-    file(REAL_PATH "${PROJECT_SOURCE_DIR}" zrapputil_source_real)
-    if(NOT zrapputil_git_top STREQUAL zrapputil_source_real)
-      set(zrapputil_git_status 1)
+                    WORKING_DIRECTORY ${zrapputil_source_dir} RESULT_VARIABLE zrapputil_git_status
+                    OUTPUT_VARIABLE zrapputil_git_top ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    # Only a work tree whose top is this project's own folder: the sources may lie, unpacked,
+    # inside someone else's repository.
+    if(zrapputil_git_status EQUAL 0)
+      file(REAL_PATH "${zrapputil_git_top}" zrapputil_git_top)
+      file(REAL_PATH "${zrapputil_source_dir}" zrapputil_source_real)
+    endif()
+    if(NOT zrapputil_git_status EQUAL 0 OR NOT zrapputil_git_top STREQUAL zrapputil_source_real)
+      set(zrapputil_git_top "")
     endif()
   endif()
-  if(zrapputil_git_status EQUAL 0)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --verify -q
-                            "refs/tags/${zrapputil_tag}^{commit}"
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE zrapputil_tagged
+  if(zrapputil_git_top)
+    # The count of a shallow clone is that of the commits it holds, which would sort wrongly.
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --is-shallow-repository
+                    WORKING_DIRECTORY ${zrapputil_source_dir} OUTPUT_VARIABLE zrapputil_shallow
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${GIT_EXECUTABLE} log -1
+                            --format=%cd.%H --date=format-local:%Y%m%d
+                    WORKING_DIRECTORY ${zrapputil_source_dir} RESULT_VARIABLE zrapputil_git_status
+                    OUTPUT_VARIABLE zrapputil_commit ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-list --count HEAD
+                    WORKING_DIRECTORY ${zrapputil_source_dir} OUTPUT_VARIABLE zrapputil_count
                     ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    # A commit, or a tag moved, reconfigures the build, so that the marker follows HEAD: the files
-    # of HEAD, of the branch it is on (none when detached) and of the tag.
-    execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE zrapputil_branch
-                    ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    foreach(ref HEAD packed-refs refs/tags/${zrapputil_tag} ${zrapputil_branch})
-      execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${ref}
-                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE zrapputil_ref_file
-                      OUTPUT_STRIP_TRAILING_WHITESPACE)
-      cmake_path(ABSOLUTE_PATH zrapputil_ref_file BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-      if(EXISTS ${zrapputil_ref_file})
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zrapputil_ref_file})
-      endif()
-    endforeach()
-  else()
-    # git archive writes the commit and the names pointing at it into commit.txt.
-    file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/commit.txt zrapputil_archived REGEX "^[^#]")
-    list(GET zrapputil_archived 0 zrapputil_commit)
-    if(zrapputil_commit MATCHES "^[0-9a-f]+$")
-      set(zrapputil_git_status 0)
-      # The names follow the commit, after the list's semicolon.
-      if(zrapputil_archived MATCHES "(;|, )tag: ${zrapputil_tag}(,|;|$)")
-        set(zrapputil_tagged ${zrapputil_commit})
-      endif()
-    endif()
-  endif()
-  if(zrapputil_git_status EQUAL 0)
-    if(zrapputil_tagged STREQUAL zrapputil_commit)
-      set(zrapputil_marker "")
-    else()
+    if(zrapputil_shallow STREQUAL "true")
+      message(WARNING "This is a shallow clone, whose number of commits is not the history's: "
+                      "the build calls itself ${ZRAPPUTIL_VERSION_FULL}, without its commit.")
+    elseif(zrapputil_git_status EQUAL 0 AND zrapputil_count MATCHES "^[0-9]+$"
+         AND zrapputil_commit MATCHES "^([0-9]+)\\.([0-9a-f]+)$")
       # A fixed length: git's own abbreviation grows with the number of objects in a clone.
-      string(SUBSTRING ${zrapputil_commit} 0 12 zrapputil_short)
-      set(zrapputil_marker "+git.${zrapputil_short}")
+      string(SUBSTRING ${CMAKE_MATCH_2} 0 12 zrapputil_short)
+      string(APPEND ZRAPPUTIL_VERSION_FULL .${CMAKE_MATCH_1}.${zrapputil_count}.g${zrapputil_short})
     endif()
   endif()
 endif()
-set(ZRAPPUTIL_VERSION_FULL ${PROJECT_VERSION}${zrapputil_marker})
-message(STATUS "libzrapputil ${ZRAPPUTIL_VERSION_FULL}")
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # The script's only output, for the release script.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${ZRAPPUTIL_VERSION_FULL}")
+elseif(zrapputil_git_top)
+  # A commit reconfigures the build, so that the version follows HEAD: the files of HEAD and of
+  # the branch it is on (none when detached), and the packed references.
+  execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
+                  WORKING_DIRECTORY ${zrapputil_source_dir} OUTPUT_VARIABLE zrapputil_branch
+                  ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  foreach(ref HEAD packed-refs ${zrapputil_branch})
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${ref}
+                    WORKING_DIRECTORY ${zrapputil_source_dir} OUTPUT_VARIABLE zrapputil_ref_file
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    cmake_path(ABSOLUTE_PATH zrapputil_ref_file BASE_DIRECTORY ${zrapputil_source_dir})
+    if(EXISTS ${zrapputil_ref_file})
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zrapputil_ref_file})
+    endif()
+  endforeach()
+endif()

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-# The packages' debug information apart, for deb-finish.cmake and tgz-finish.cmake.
+# The .tar.gz's debug information apart, for tgz-finish.cmake.
 cmake_policy(VERSION 3.25)
 
 # Strips binary if it is an ELF file (not a link to one), its debug information going to

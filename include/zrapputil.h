@@ -35,7 +35,7 @@
 /** The major version: programs built for one run with every release of the same major version. */
 #define ZRAPPUTIL_VERSION_MAJOR 1
 /** The minor version, raised when something is added. */
-#define ZRAPPUTIL_VERSION_MINOR 1
+#define ZRAPPUTIL_VERSION_MINOR 2
 /** The patch version, raised when something is mended. */
 #define ZRAPPUTIL_VERSION_PATCH 0
 /** The version as one comparable number. */

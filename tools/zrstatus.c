@@ -36,8 +36,9 @@ static const char kUsageText[] =
     "nothing; 2 for a usage error; 3 when memory runs out or standard output cannot be written.\n";
 
 /*
- * The version the build gives, with its development marker (1.1.0+git.0123456789ab) between
- * releases; else the header's, as text: each number is expanded before it is quoted.
+ * The version the build gives, a snapshot's between releases
+ * (1.2.0~dev.20270102.214.g0123456789ab); else the header's, as text: each number is expanded
+ * before it is quoted.
  */
 #ifndef ZRSTATUS_VERSION
 #define ZRSTATUS_TEXT(number) #number

@@ -22,9 +22,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 # row for every code of ZR_ERROR_MAP; and none of the pages with a warning of groff's.
 function(check_reference prefix)
   set(html index.html classzrau_1_1Table.html group__zrapputil__hashtable.html)
-  list(TRANSFORM html PREPEND ${prefix}/share/doc/zrapputil/html/)
+  list(TRANSFORM html PREPEND ${prefix}/${DOCDIR}/html/)
   expect_installed(${html})
-  file(READ ${prefix}/share/doc/zrapputil/html/index.html index)
+  file(READ ${prefix}/${DOCDIR}/html/index.html index)
   if(NOT index MATCHES "The families" OR NOT index MATCHES "zrau::Table")
     message(FATAL_ERROR "the HTML reference does not open on the overview")
   endif()
@@ -97,7 +97,8 @@ endfunction()
 # manual pages too.
 function(check_installation prefix libdir manual)
   set(in_prefix ${BINDIR}/zrstatus ${INCLUDEDIR}/zrapputil.h ${INCLUDEDIR}/zrapputil.hpp
-                share/doc/zrapputil/examples/command_line.c)
+                ${DOCDIR}/examples/command_line.c ${DOCDIR}/LICENSE
+                ${DOCDIR}/README.md)
   set(in_libdir libzrapputil.so.${VERSION} libzrapputil.so.1 libzrapputil.so libzros.so.1
                 libzros.so pkgconfig/zrapputil.pc cmake/zrapputil/zrapputilConfig.cmake
                 cmake/zrapputil/zrapputilConfigVersion.cmake cmake/zrapputil/zrapputilTargets.cmake
@@ -190,7 +191,7 @@ if(RUNPATH)
 
   set(example_args -v -c 3 -g 1.5 dev0 -o -2 dev1)
   set(example_output "device dev0\ndevice dev1\ncount 3, offset -2, gain 1.5, verbose")
-  set(example ${unpacked}/share/doc/zrapputil/examples/command_line.c)
+  set(example ${unpacked}/${DOCDIR}/examples/command_line.c)
   set(build "${WORK_DIR}/odd example")
   generate(${build} ${consumer} -Dzrapputil_DIR=${unpacked}/${LIBDIR}/cmake/zrapputil
            -DZRAPPUTIL_EXAMPLE=${example})
@@ -208,7 +209,7 @@ set(prefix ${WORK_DIR}/absolute)
 set(libdir ${WORK_DIR}/absolute-libdir)
 generate(${WORK_DIR}/absolute-build ${SOURCE_DIR} -DZRAPPUTIL_BUILD_TESTS=OFF
          -DZRAPPUTIL_BUILD_DOCS=OFF -DCMAKE_INSTALL_PREFIX=${prefix}
-         -DCMAKE_INSTALL_LIBDIR=${libdir})
+         -DCMAKE_INSTALL_LIBDIR=${libdir} -DCMAKE_INSTALL_DOCDIR=${DOCDIR})
 run(${CMAKE_COMMAND} --install ${WORK_DIR}/absolute-build ${config})
 set(RUNPATH ${libdir})
 check_installation(${prefix} ${libdir} OFF)

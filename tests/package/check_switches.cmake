@@ -8,7 +8,8 @@
 #   - Built with add_subdirectory, the library builds only itself and the stand-in, installs
 #     nothing into the outer project's installation, and everything with ZRAPPUTIL_INSTALL=ON.
 #   - Bad configurations stop with a message saying what to do: the source folder as the build
-#     folder, GoogleTest missing; a missing packaging tool is named, and cpack refuses.
+#     folder, GoogleTest missing; a missing packaging tool is named, and cpack refuses; a build
+#     for /usr makes no .tar.gz.
 #   cmake <the variables of common.cmake> -DNM=<nm> -DREADELF=<readelf> -P check_switches.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
@@ -72,7 +73,7 @@ unset(ENV{PKG_CONFIG_PATH})
 
 # ---- A part of an outside project ----
 set(build ${WORK_DIR}/subproject)
-generate(${build} ${consumer} -DZRAPPUTIL_SOURCE_DIR=${SOURCE_DIR})
+generate(${build} ${consumer} -DZRAPPUTIL_SOURCE_DIR=${SOURCE_DIR} ${same_version})
 expect_output("C: TestCommandLineError" ${build}/consumer_c)
 expect_output("C++: Busy" ${build}/consumer_cpp)
 foreach(folder tests tools examples docs fuzz)
@@ -115,20 +116,30 @@ expect_refused(${SOURCE_DIR} ${WORK_DIR}/no-gtest-sources
                -DZRAPPUTIL_GTEST_FROM_SOURCE=ON -DZRAPPUTIL_GTEST_SOURCE_DIR=${WORK_DIR}/nowhere
                -DZRAPPUTIL_BUILD_DOCS=OFF)
 
-# Debian packages without strip and dpkg-shlibdeps: named at configure time, refused by cpack
-# before it builds or installs anything.
+# The .tar.gz without strip and objcopy: named at configure time, refused by cpack before it
+# builds or installs anything.
 set(build ${WORK_DIR}/no-tools)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
-    -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_INSTALL_PREFIX=/usr -DZRAPPUTIL_BUILD_TESTS=OFF
-    -DZRAPPUTIL_BUILD_DOCS=OFF -DCMAKE_STRIP=${WORK_DIR}/nowhere/strip
-    -DZRAPPUTIL_DPKG_SHLIBDEPS=${WORK_DIR}/nowhere/dpkg-shlibdeps)
+    -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DZRAPPUTIL_BUILD_TESTS=OFF -DZRAPPUTIL_BUILD_DOCS=OFF
+    -DCMAKE_STRIP=${WORK_DIR}/nowhere/strip -DCMAKE_OBJCOPY=${WORK_DIR}/nowhere/objcopy)
 string(REGEX REPLACE "[ \t\r\n]+" " " text "${err}")
-if(NOT text MATCHES "without strip \\(Debian: binutils\\), dpkg-shlibdeps \\(Debian: dpkg-dev\\)")
-  message(FATAL_ERROR "configuring for Debian packages without their tools said:\n${err}")
+if(NOT text MATCHES "without strip \\(Debian: binutils\\), objcopy \\(Debian: binutils\\)")
+  message(FATAL_ERROR "configuring for the .tar.gz without its tools said:\n${err}")
 endif()
 expect_run(COMMAND ${CPACK} --config ${build}/CPackConfig.cmake -B ${build}/packages FAILS)
 if(NOT "${out}${err}" MATCHES "need strip" OR EXISTS ${build}/src/libzrapputil.so.${VERSION})
   message(FATAL_ERROR "cpack made packages without their tools:\n${out}${err}")
+endif()
+
+# A build for /usr, whose binaries carry no search path: cpack refuses to make a .tar.gz of it, and
+# names the way to the Debian packages.
+set(build ${WORK_DIR}/usr)
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
+    -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_INSTALL_PREFIX=/usr -DZRAPPUTIL_BUILD_TESTS=OFF
+    -DZRAPPUTIL_BUILD_DOCS=OFF)
+expect_run(COMMAND ${CPACK} --config ${build}/CPackConfig.cmake -B ${build}/packages FAILS)
+if(NOT "${out}${err}" MATCHES "dpkg-buildpackage" OR EXISTS ${build}/src/libzrapputil.so.${VERSION})
+  message(FATAL_ERROR "cpack made a .tar.gz of a build for /usr:\n${out}${err}")
 endif()
 
 message(STATUS "static archives, no tests, a part of another project and bad configurations: "

@@ -5,8 +5,8 @@
 # files and their dynamic sections. Included by the check_*.cmake beside it, which get these
 # variables from the build:
 #   SOURCE_DIR BUILD_DIR CONFIG WORK_DIR GENERATOR MAKE_PROGRAM C_COMPILER CXX_COMPILER BUILD_TYPE
-#   CPACK PKG_CONFIG OBJDUMP LIBDIR BINDIR INCLUDEDIR MANDIR VERSION [TOOLCHAIN_FILE] [C_FLAGS]
-#   [CXX_FLAGS]
+#   CPACK PKG_CONFIG OBJDUMP LIBDIR BINDIR INCLUDEDIR MANDIR DOCDIR VERSION VERSION_FULL
+#   [TOOLCHAIN_FILE] [C_FLAGS] [CXX_FLAGS]
 
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../commands.cmake)
@@ -27,10 +27,18 @@ endif()
 separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
 separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
 
+# Other builds of these sources call themselves what the build at hand does (which a Debian build
+# sets from its changelog), so that their installations compare with its.
+set(same_version -DZRAPPUTIL_VERSION=${VERSION_FULL})
+
 function(generate build source)
+  set(version "")
+  if(source STREQUAL SOURCE_DIR)
+    set(version ${same_version})
+  endif()
   run(${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR} -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
       ${toolchain} -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-      -DCMAKE_BUILD_TYPE=${BUILD_TYPE} ${ARGN})
+      -DCMAKE_BUILD_TYPE=${BUILD_TYPE} ${version} ${ARGN})
   run(${CMAKE_COMMAND} --build ${build} ${config} --parallel 4)
 endfunction()
 
@@ -69,7 +77,7 @@ endfunction()
 function(check_consumers build libdir runpath)
   generate(${build} ${consumer} -Dzrapputil_DIR=${libdir}/cmake/zrapputil)
   set(ENV{PKG_CONFIG_PATH} ${libdir}/pkgconfig)
-  expect_output(${VERSION} ${PKG_CONFIG} --modversion zrapputil)
+  expect_output(${VERSION_FULL} ${PKG_CONFIG} --modversion zrapputil)
   run(${PKG_CONFIG} --cflags --libs ${ARGN} zrapputil)
   separate_arguments(flags UNIX_COMMAND "${out}")
   if(runpath)

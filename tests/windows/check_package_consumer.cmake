@@ -24,7 +24,7 @@ string(REPLACE "|" ";" emulator "${EMULATOR}")
 include(${CMAKE_CURRENT_LIST_DIR}/../commands.cmake)
 set(unpacked ${WORK_DIR}/unpacked)
 set(mingw_toolchain ${SOURCE_DIR}/cmake/mingw-w64-i686.cmake)
-set(version_zip "libzrapputil-[0-9.]+(\\+[a-z0-9.]+)?-win32")
+set(version_zip "libzrapputil-[0-9.]+([~+][a-z0-9.]+)?-win32")
 
 if(CASE STREQUAL "unpack")
   file(REMOVE_RECURSE ${WORK_DIR})
