@@ -2,23 +2,17 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-"""The Debian packages, as CI makes and checks them.
+"""Checks the Debian packages of a release folder (tools/release.py), as CI does:
 
-    .ci/debian.py build TREE OUT    makes the packages of the sources in TREE for amd64 and i386
-                                    with dpkg-buildpackage, and moves the .debs into OUT
-    .ci/debian.py check OUT TREE    checks the packages in OUT: lintian, hardening-check, both
-                                    architectures installed side by side, autopkgtest with TREE's
-                                    debian/tests
+    .ci/debian.py FOLDER TREE
 
-The i386 packages come from the same amd64 machine: Debian's i686 cross compiler conflicts with
-g++-multilib, so dpkg-buildpackage -ai386 is given GCC with -m32 (CC, CXX and the DEB_*_APPEND
-flags, which dpkg-buildflags adds to Debian's own) and the i386 C library installed beside the
-amd64 one; -d, since the build dependencies' i386 halves are not installed, only the host's.
+lintian, both architectures' libraries installed side by side, hardening-check on what is
+installed, and autopkgtest with TREE's debian/tests. Installs into this machine, as root, and
+removes the packages again.
 """
 
 import glob
 import os
-import shutil
 import subprocess
 import sys
 
@@ -31,13 +25,6 @@ PACKAGES = {
     "libzrapputil1-dbgsym",
     "libzros1-dbgsym",
     "zrstatus-dbgsym",
-}
-I386 = {
-    "CC": "gcc",
-    "CXX": "g++",
-    "DEB_CFLAGS_APPEND": "-m32",
-    "DEB_CXXFLAGS_APPEND": "-m32",
-    "DEB_LDFLAGS_APPEND": "-m32",
 }
 
 
@@ -58,21 +45,6 @@ def run(*command: str, cwd: str | None = None, env: dict[str, str] | None = None
     return result.stdout
 
 
-def build(tree: str, out: str) -> None:
-    parent = os.path.dirname(os.path.abspath(tree))
-    os.makedirs(out, exist_ok=True)
-    for options, env in ((["-b"], {}), (["-B", "-ai386", "-d"], I386)):
-        output = run("dpkg-buildpackage", "-us", "-uc", *options, cwd=tree, env=env)
-        print(output[-3000:])
-        for made in glob.glob(os.path.join(parent, "*.deb")):
-            shutil.move(made, os.path.join(out, os.path.basename(made)))
-        for made in glob.glob(os.path.join(parent, "*.changes")) + glob.glob(
-            os.path.join(parent, "*.buildinfo")
-        ):
-            # Records of the build (its environment, the .debs' sums), kept for lintian.
-            shutil.move(made, os.path.join(out, os.path.basename(made)))
-
-
 def purge() -> None:
     """Removes the packages from this machine again, whichever are installed."""
     listed = run("dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Status}\n")
@@ -84,14 +56,14 @@ def purge() -> None:
 
 def check(out: str, tree: str) -> None:
     debs = sorted(glob.glob(os.path.join(out, "*.deb")))
-    changes = sorted(glob.glob(os.path.join(out, "*.changes")))
     names = {os.path.basename(deb).split("_")[0] for deb in debs}
-    if names != PACKAGES or not changes:
-        sys.exit(f"expected the packages {sorted(PACKAGES)} and .changes, found {debs} {changes}")
+    archs = {deb.rsplit("_", 1)[1] for deb in debs}
+    if names != PACKAGES or archs != {"amd64.deb", "i386.deb", "all.deb"}:
+        sys.exit(f"expected the packages {sorted(PACKAGES)} for amd64 and i386, found {debs}")
 
     # No error, warning or pedantic tag: those that apply are overridden, with the reason.
     print(run("lintian", "--pedantic", "--fail-on", "error,warning,pedantic", "--tag-display-limit",
-              "0", *changes))
+              "0", *debs))
 
     # Both architectures' libraries install beside each other, -dev included, as Multi-Arch: same
     # promises (of the tool, one architecture's); then the hardening of what is installed, and
@@ -134,6 +106,6 @@ def check(out: str, tree: str) -> None:
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4 or sys.argv[1] not in ("build", "check"):
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
-    {"build": build, "check": check}[sys.argv[1]](sys.argv[2], sys.argv[3])
+    check(sys.argv[1], sys.argv[2])
