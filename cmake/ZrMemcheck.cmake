@@ -3,9 +3,10 @@
 
 # The target `memcheck` runs this build's whole test suite under valgrind's memcheck, through
 # ctest's memory-check mode: any error or leak valgrind reports fails its test, and with it the
-# target. CTEST_PARALLEL_LEVEL sets how many tests run at once.
+# target. CTEST_PARALLEL_LEVEL sets how many tests run at once. Not in a cross build, whose
+# programs run under an emulator (qemu, Wine), which is all that valgrind would see.
 find_program(ZRAPPUTIL_VALGRIND valgrind)
-if(ZRAPPUTIL_VALGRIND)
+if(ZRAPPUTIL_VALGRIND AND NOT CMAKE_CROSSCOMPILING)
   add_custom_target(memcheck
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${PROJECT_BINARY_DIR} -T memcheck --output-on-failure
             --overwrite MemoryCheckCommand=${ZRAPPUTIL_VALGRIND}

@@ -4,10 +4,10 @@
 # Checks a built library's interface: it exports exactly the functions that its header
 # declares for export, imports the OS services, and depends on no library but the OS services and
 # the system's own (the C runtime, and on Windows KERNEL32.dll). Reads ELF shared objects (nm -D,
-# objdump -p) and Windows DLLs (objdump -p: the export and import tables), and of a static
-# library's archive what applies to it (readelf -s for ELF objects; nm and the linker's directives
-# for COFF ones).
-#   cmake -DLIBRARY=<file> -DNM=<nm> -DOBJDUMP=<objdump> [-DREADELF=<readelf>]
+# objdump -p, readelf for the dependency each import is bound to) and Windows DLLs (objdump -p: the
+# export and import tables), and of a static library's archive what applies to it (readelf -s for
+# ELF objects; nm and the linker's directives for COFF ones).
+#   cmake -DLIBRARY=<file> -DNM=<nm> -DOBJDUMP=<objdump> [-DREADELF=<readelf>, for ELF files]
 #         [-DROLE=zrapputil|zros] [-DSANITIZE=<sanitizers>] [-DRUNTIME=ucrt|msvcrt]
 #         -P check_exports.cmake
 # ROLE zrapputil (the default) checks the library against include/zrapputil.h, zros the stand-in
@@ -54,6 +54,12 @@ if(SANITIZE)
   list(APPEND ELF_DEPENDENCIES "^libclang_rt\\.[a-z_]+-[a-z0-9_]+\\.so$"
        "^lib[a-z]+san\\.so\\.[0-9]+$")
 endif()
+# Where glibc keeps the stack protector's canary in a global rather than in the thread's control
+# block (arm64, armhf, riscv64), the dynamic loader defines it, and every module built with the
+# protector needs the loader. It is a dependency there for that symbol alone: a module taking
+# anything else from the loader depends on it in a way the C runtime does not make it.
+set(ELF_LOADER "^ld(64|-linux[-a-z0-9_]*)\\.so\\.[0-9]+$")
+set(ELF_FROM_LOADER __stack_chk_guard)
 
 # Runs a command, which must succeed, and sets result to the lines of its output.
 function(output_lines result)
@@ -167,9 +173,28 @@ elseif(format STREQUAL "ELF")
   matches(undefined "${symbol}" ${NM} -D --undefined-only "${LIBRARY}")
   expect_among("${IMPORTS}" "${undefined}" imported)
 
+  # The dependency that each versioned import is bound to: readelf gives an import's version index
+  # after its name ("memset@GLIBC_2.17 (2)"), then the file each index is required from ("File:
+  # libc.so.6", then "Name: GLIBC_2.17  Flags: none  Version: 2"). Version names alone would not
+  # tell, since the loader and the C library share them.
+  output_lines(lines ${READELF} --dyn-syms --version-info --wide "${LIBRARY}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES " UND +([A-Za-z_][A-Za-z0-9_]*)@[^ ]+ \\(([0-9]+)\\)$")
+      list(APPEND imports_of_version_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
+    elseif(line MATCHES "[ \t]File: ([^ \t]+)")
+      set(file ${CMAKE_MATCH_1})
+    elseif(line MATCHES "[ \t]Name: .*[ \t]Version: ([0-9]+)$")
+      list(APPEND imports_from_${file} ${imports_of_version_${CMAKE_MATCH_1}})
+    endif()
+  endforeach()
+
   foreach(line IN LISTS headers)
     if(line MATCHES "^[ \t]*NEEDED[ \t]+([^ \t]+)")
-      expect_dependency(${CMAKE_MATCH_1} ${ELF_DEPENDENCIES})
+      set(needed ${CMAKE_MATCH_1})
+      if(NOT (needed MATCHES "${ELF_LOADER}"
+              AND "${imports_from_${needed}}" STREQUAL "${ELF_FROM_LOADER}"))
+        expect_dependency(${needed} ${ELF_DEPENDENCIES})
+      endif()
     endif()
   endforeach()
 
