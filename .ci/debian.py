@@ -102,7 +102,8 @@ def check(out: str, tree: str) -> None:
         run("autopkgtest", *amd64, os.path.abspath(tree) + "/", "--", "null")
     finally:
         purge()
-    print(f"{len(debs)} packages: lintian clean, installed side by side, hardened, autopkgtest passed")
+    print(f"{len(debs)} packages: lintian clean, installed side by side, hardened, autopkgtest "
+          "passed")
 
 
 if __name__ == "__main__":

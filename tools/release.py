@@ -25,9 +25,9 @@ unless DEB_BUILD_OPTIONS has nocheck.
 
 The i386 packages come from an amd64 machine too: Debian's i686 cross compiler conflicts with
 g++-multilib, so dpkg-buildpackage -ai386 is given GCC with -m32 (CC, CXX and the DEB_*_APPEND
-flags, which dpkg-buildflags adds to Debian's own) and the i386 C library installed beside the
-amd64 one, with binutils-i686-linux-gnu for dh_strip; -d, since the build dependencies are the
-host's.
+flags, which dpkg-buildflags adds to Debian's own) and the i386 C library with its headers
+(libc6-dev:i386) installed beside the amd64 one, with binutils-i686-linux-gnu for dh_strip; -d,
+since the build dependencies are the host's.
 """
 
 import argparse
@@ -170,7 +170,8 @@ def main() -> None:
     options = parser.parse_args()
     refuse_changes()
     version = run("cmake", "-P", "cmake/ZrVersion.cmake", quiet=True).strip()
-    out = os.path.abspath(options.out or os.path.join(ROOT, "build", "dist", f"zrapputil-{version}"))
+    default = os.path.join(ROOT, "build", "dist", f"zrapputil-{version}")
+    out = os.path.abspath(options.out or default)
     if os.path.exists(out):
         shutil.rmtree(out)
     os.makedirs(out)
