@@ -13,8 +13,13 @@ removes the packages again.
 
 import glob
 import os
-import subprocess
 import sys
+
+# The release script's way of running a command, without leaving its bytecode in the tree.
+sys.dont_write_bytecode = True
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from release import run  # noqa: E402
 
 PACKAGES = {
     "libzrapputil1",
@@ -28,26 +33,9 @@ PACKAGES = {
 }
 
 
-def run(*command: str, cwd: str | None = None, env: dict[str, str] | None = None) -> str:
-    """Runs a command, which must succeed, and returns what it printed on its standard output."""
-    print("+", " ".join(command), flush=True)
-    result = subprocess.run(
-        command,
-        cwd=cwd,
-        env=None if env is None else {**os.environ, **env},
-        stdout=subprocess.PIPE,
-        text=True,
-        check=False,
-    )
-    if result.returncode != 0:
-        sys.stdout.write(result.stdout)
-        sys.exit(f"{command[0]} failed with status {result.returncode}")
-    return result.stdout
-
-
 def purge() -> None:
     """Removes the packages from this machine again, whichever are installed."""
-    listed = run("dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Status}\n")
+    listed = run("dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Status}\n", quiet=True)
     names = [line.split()[0] for line in listed.splitlines() if line.endswith(" installed")]
     ours = [name for name in names if name.split(":")[0] in PACKAGES]
     if ours:
@@ -55,6 +43,7 @@ def purge() -> None:
 
 
 def check(out: str, tree: str) -> None:
+    out, tree = os.path.abspath(out), os.path.abspath(tree)
     debs = sorted(glob.glob(os.path.join(out, "*.deb")))
     names = {os.path.basename(deb).split("_")[0] for deb in debs}
     archs = {deb.rsplit("_", 1)[1] for deb in debs}
@@ -69,14 +58,15 @@ def check(out: str, tree: str) -> None:
     # promises (of the tool, one architecture's); then the hardening of what is installed, and
     # programs built against it.
     installed = [
-        os.path.abspath(deb)
+        deb
         for deb in debs
         if "-dbgsym_" not in deb
         and not (os.path.basename(deb).startswith("zrstatus_") and not deb.endswith("_amd64.deb"))
     ]
     run("apt-get", "install", "-y", "-q", "--no-install-recommends", *installed)
     try:
-        listed = run("dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Status}\n")
+        listed = run("dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Status}\n",
+                     quiet=True)
         for package in ("libzrapputil1", "libzros1", "libzrapputil-dev"):
             for arch in ("amd64", "i386"):
                 if f"{package}:{arch} install ok installed" not in listed:
@@ -99,7 +89,8 @@ def check(out: str, tree: str) -> None:
     # and runs debian/tests on this machine (the null runner).
     amd64 = [deb for deb in debs if deb.endswith(("_amd64.deb", "_all.deb"))]
     try:
-        run("autopkgtest", *amd64, os.path.abspath(tree) + "/", "--", "null")
+        output = run("autopkgtest", *amd64, tree + "/", "--", "null")
+        print(output[output.rfind("@@@@ summary") :])
     finally:
         purge()
     print(f"{len(debs)} packages: lintian clean, installed side by side, hardened, autopkgtest "

@@ -71,7 +71,8 @@ def run(*command: str, cwd: str = ROOT, env: dict[str, str] | None = None, quiet
     )
     if result.returncode != 0:
         sys.stdout.write(result.stdout[-20000:])
-        sys.exit(f"release: {command[0]} failed with status {result.returncode}")
+        sys.exit(f"{os.path.basename(sys.argv[0])}: {command[0]} failed with status "
+                 f"{result.returncode}")
     return result.stdout
 
 
