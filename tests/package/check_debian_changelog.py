@@ -15,6 +15,8 @@ a release, whose version has no development stage, must name a distribution, not
 import re
 import sys
 
+import harness
+
 ENTRY = re.compile(
     r"^(?P<source>[a-z0-9][a-z0-9+.-]+) \((?:[0-9]+:)?(?P<upstream>[^ ()]+)-(?P<revision>[^- ()]+)\)"
     r" (?P<distribution>[^;]+); urgency=[a-z]+$"
@@ -49,7 +51,8 @@ def main(changelog: str, source_version: str, build_version: str) -> int:
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        sys.exit(2)
-    sys.exit(main(*sys.argv[1:]))
+    arguments = harness.parser(__doc__.splitlines()[0])
+    for name in ("changelog", "source_version", "build_version"):
+        arguments.add_argument(name)
+    given = arguments.parse_args()
+    sys.exit(main(given.changelog, given.source_version, given.build_version))
