@@ -169,3 +169,12 @@ def environment(**changes):
         else:
             env[name] = str(value)
     return env
+
+
+def status_codes(header):
+    """The status codes that the header's ZR_ERROR_MAP lists, as (name, code) in its order."""
+    text = Path(header).read_text(encoding="utf-8")
+    start = text.index("#define ZR_ERROR_MAP(X)")
+    body = text[start:text.index("\n\n", start)]
+    return [(name, int(code, 16))
+            for name, code in re.findall(r"\bX\((\w+), (0x[0-9A-Fa-f]+)\)", body)]
