@@ -10,8 +10,7 @@
 # default, rather than in the x87 unit: its wider intermediates, whose precision also depends on the
 # caller's FPU control word, would change results that the library defines bit for bit (ZrAuStrtod
 # rounds each step to double), and the tests' own reckoning of them.
-if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86|i[3-6]86|x86_64|AMD64)$"
-   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+if(zrapputil_x86_32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 
