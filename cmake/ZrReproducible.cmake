@@ -9,14 +9,10 @@
 # CMakeLists.txt's, which an unpacked source archive keeps.
 set(ZRAPPUTIL_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 if(ZRAPPUTIL_SOURCE_DATE_EPOCH STREQUAL "")
-  find_package(Git QUIET)
-  if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
-    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE ZRAPPUTIL_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)
-  endif()
-  if(NOT ZRAPPUTIL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
-    file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt ZRAPPUTIL_SOURCE_DATE_EPOCH "%s" UTC)
-  endif()
+  set(ZRAPPUTIL_SOURCE_DATE_EPOCH "${zrapputil_commit_time}") # ZrVersion.cmake's
+endif()
+if(ZRAPPUTIL_SOURCE_DATE_EPOCH STREQUAL "")
+  file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt ZRAPPUTIL_SOURCE_DATE_EPOCH "%s" UTC)
 endif()
 
 # Every time stamp (the Debian changelog, the manual pages, the packages' files) is that one, which

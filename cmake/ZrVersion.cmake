@@ -49,7 +49,37 @@ function(zrapputil_check_version version origin)
   endif()
 endfunction()
 
+# The one place that asks git, and only in this project's own clone: a work tree whose top is this
+# folder (the sources may lie, unpacked, inside someone else's repository). The last commit gives
+# a snapshot's version and the time of the build's outputs (ZrReproducible.cmake).
 set(zrapputil_git_top "")
+set(zrapputil_commit_time "")
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel
+                  WORKING_DIRECTORY ${zrapputil_source_dir} RESULT_VARIABLE zrapputil_git_status
+                  OUTPUT_VARIABLE zrapputil_git_top ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(zrapputil_git_status EQUAL 0)
+    file(REAL_PATH "${zrapputil_git_top}" zrapputil_git_top)
+    file(REAL_PATH "${zrapputil_source_dir}" zrapputil_source_real)
+  endif()
+  if(NOT zrapputil_git_status EQUAL 0 OR NOT zrapputil_git_top STREQUAL zrapputil_source_real)
+    set(zrapputil_git_top "")
+  endif()
+endif()
+if(zrapputil_git_top)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${GIT_EXECUTABLE} log -1
+                          --format=%ct.%cd.%H --date=format-local:%Y%m%d
+                  WORKING_DIRECTORY ${zrapputil_source_dir} OUTPUT_VARIABLE zrapputil_commit
+                  ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(zrapputil_commit MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9a-f]+)$")
+    set(zrapputil_commit_time ${CMAKE_MATCH_1})
+    set(zrapputil_commit_date ${CMAKE_MATCH_2})
+    # A fixed length: git's own abbreviation grows with the number of objects in a clone.
+    string(SUBSTRING ${CMAKE_MATCH_3} 0 12 zrapputil_commit_short)
+  endif()
+endif()
+
 if(DEFINED ZRAPPUTIL_VERSION AND NOT ZRAPPUTIL_VERSION STREQUAL "")
   zrapputil_check_version("${ZRAPPUTIL_VERSION}" ZRAPPUTIL_VERSION)
   set(ZRAPPUTIL_VERSION_FULL "${ZRAPPUTIL_VERSION}")
@@ -58,41 +88,20 @@ elseif(EXISTS ${zrapputil_source_dir}/VERSION)
   zrapputil_check_version("${ZRAPPUTIL_VERSION_FULL}" "${zrapputil_source_dir}/VERSION")
 else()
   set(ZRAPPUTIL_VERSION_FULL ${zrapputil_version_source})
-  find_package(Git QUIET)
-  if(zrapputil_version_stage AND GIT_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel
-                    WORKING_DIRECTORY ${zrapputil_source_dir} RESULT_VARIABLE zrapputil_git_status
-                    OUTPUT_VARIABLE zrapputil_git_top ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    # Only a work tree whose top is this project's own folder: the sources may lie, unpacked,
-    # inside someone else's repository.
-    if(zrapputil_git_status EQUAL 0)
-      file(REAL_PATH "${zrapputil_git_top}" zrapputil_git_top)
-      file(REAL_PATH "${zrapputil_source_dir}" zrapputil_source_real)
-    endif()
-    if(NOT zrapputil_git_status EQUAL 0 OR NOT zrapputil_git_top STREQUAL zrapputil_source_real)
-      set(zrapputil_git_top "")
-    endif()
-  endif()
-  if(zrapputil_git_top)
+  if(zrapputil_version_stage AND zrapputil_commit_time)
     # The count of a shallow clone is that of the commits it holds, which would sort wrongly.
     execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --is-shallow-repository
                     WORKING_DIRECTORY ${zrapputil_source_dir} OUTPUT_VARIABLE zrapputil_shallow
                     OUTPUT_STRIP_TRAILING_WHITESPACE)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${GIT_EXECUTABLE} log -1
-                            --format=%cd.%H --date=format-local:%Y%m%d
-                    WORKING_DIRECTORY ${zrapputil_source_dir} RESULT_VARIABLE zrapputil_git_status
-                    OUTPUT_VARIABLE zrapputil_commit ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
     execute_process(COMMAND ${GIT_EXECUTABLE} rev-list --count HEAD
                     WORKING_DIRECTORY ${zrapputil_source_dir} OUTPUT_VARIABLE zrapputil_count
                     ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(zrapputil_shallow STREQUAL "true")
       message(WARNING "This is a shallow clone, whose number of commits is not the history's: "
                       "the build calls itself ${ZRAPPUTIL_VERSION_FULL}, without its commit.")
-    elseif(zrapputil_git_status EQUAL 0 AND zrapputil_count MATCHES "^[0-9]+$"
-         AND zrapputil_commit MATCHES "^([0-9]+)\\.([0-9a-f]+)$")
-      # A fixed length: git's own abbreviation grows with the number of objects in a clone.
-      string(SUBSTRING ${CMAKE_MATCH_2} 0 12 zrapputil_short)
-      string(APPEND ZRAPPUTIL_VERSION_FULL .${CMAKE_MATCH_1}.${zrapputil_count}.g${zrapputil_short})
+    elseif(zrapputil_count MATCHES "^[0-9]+$")
+      string(APPEND ZRAPPUTIL_VERSION_FULL
+             .${zrapputil_commit_date}.${zrapputil_count}.g${zrapputil_commit_short})
     endif()
   endif()
 endif()
