@@ -90,7 +90,7 @@ Debian's as they come")
     set(zrapputil_readme_symbols "Debugging symbols (PDBs): ${ZRAPPUTIL_PACKAGE_ZIP_STEM}-${ZRAPPUTIL_WINDOWS_RUNTIME}-symbols.zip,
 unpacked over this folder. ")
   endif()
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${PROJECT_BINARY_DIR}/README.txt.lf @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/README.txt.in ${PROJECT_BINARY_DIR}/README.txt.lf @ONLY)
   file(READ ${PROJECT_BINARY_DIR}/README.txt.lf zrapputil_text)
   # The template's licence lines are its own, not the README's.
   string(REGEX REPLACE "^# SPDX[^\n]*\n# Copyright[^\n]*\n" "" zrapputil_text "${zrapputil_text}")

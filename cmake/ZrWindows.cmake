@@ -40,7 +40,7 @@ function(zrapputil_dlls_beside target)
   endif()
 endfunction()
 
-# A Windows module's version resource (cmake/version.rc.in): the project's version and name, the
+# A Windows module's version resource (windows/version.rc.in): the project's version and name, the
 # licence's copyright line and the description given, as Windows shows them among the file's
 # properties. Nothing elsewhere.
 function(zrapputil_version_resource target description)
@@ -49,7 +49,7 @@ function(zrapputil_version_resource target description)
   endif()
   file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE zrapputil_rc_copyright REGEX "^Copyright " LIMIT_COUNT 1)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc}.in @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows/version.rc.in ${rc}.in @ONLY)
   # The file's name and type are known only once the target's properties are final.
   file(GENERATE OUTPUT ${rc} INPUT ${rc}.in)
   target_sources(${target} PRIVATE ${rc})
@@ -126,7 +126,7 @@ endif()
 # suite runs them as they ship: address-space randomisation and no executable data (both linkers'
 # defaults), no SEH handlers (NO_SEH: nothing registers one, C++ exceptions unwind with DWARF
 # tables), programs marked terminal-server aware. clang and lld add Control Flow Guard, with the
-# load configuration of src/windows/, and a PDB beside each module, named in the module's CodeView
+# load configuration of windows/load_config.c, and a PDB beside each module, named in the module's CodeView
 # record by its file name alone. With lld's -Brepro the modules' time stamps and the PDBs'
 # signatures are hashes of their contents (GNU ld writes none); no build folder reaches the
 # debugging information: the compilers' paths are relative to the source folder, their command
@@ -144,8 +144,11 @@ if(MINGW)
     add_link_options(LINKER:--guard-cf LINKER:--pdb= LINKER:--Xlink=-pdbaltpath:%_PDB%
                      LINKER:--Xlink=-Brepro
                      LINKER:--Xlink=-pdbsourcepath:C:/libzrapputil-${PROJECT_VERSION})
-    # Control Flow Guard needs a load configuration in every module that clang links.
-    add_subdirectory(${PROJECT_SOURCE_DIR}/src/windows)
+    # Control Flow Guard needs a load configuration in every module that clang links. The linker
+    # takes nothing from an archive unless something refers to it, so each link names the record.
+    add_library(zrapputil_load_config STATIC ${CMAKE_CURRENT_LIST_DIR}/windows/load_config.c)
+    zrapputil_warnings(zrapputil_load_config)
+    target_link_options(zrapputil_load_config INTERFACE LINKER:--undefined=__load_config_used)
     link_libraries($<BUILD_INTERFACE:zrapputil_load_config>)
   else()
     add_link_options(LINKER:--no-insert-timestamp)

@@ -7,7 +7,7 @@
 find_program(ZRAPPUTIL_WINE wine REQUIRED)
 find_program(ZRAPPUTIL_WINESERVER wineserver REQUIRED)
 set(ZRAPPUTIL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine/prefix)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine/wine-run @ONLY
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/wine-run.in ${CMAKE_BINARY_DIR}/wine/wine-run @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine/wine-run)
