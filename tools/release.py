@@ -189,7 +189,7 @@ def main() -> None:
                 source.extractall(work)
         tree = os.path.join(work, f"zrapputil-{version}")
         debian_packages(tree, out)
-        cpack(tree, "release", out)
+        cpack(tree, "package", out)
         for preset in WINDOWS_PRESETS:
             cpack(tree, preset, out)
 
