@@ -1,0 +1,214 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
+"""The Windows package as outside CMake projects use it, one case per run:
+
+  unpack        cpack's ZIPs, all unpacked into one folder, as a user would (the fixture of the
+                others, which find the package's folder in it, however the ZIP names it)
+  msvc          a Microsoft-style project (clang-cl and lld-link): built and run, its output
+                checked, on a package for the universal runtime, and refused with the C runtime
+                linked statically; refused on a package for msvcrt.dll
+  mingw         a MinGW project on the package's runtime (with the specs file the package carries,
+                for the universal one): built and run, its printf's lines and the library's in
+                program order
+  mingw_other   a MinGW project on the other runtime: refused at configure time, with the message
+                that names both runtimes and the remedies
+  incomplete    a package folder without its import library: refused at configure time
+
+    check_package_consumer.py [--emulator WORD]... --cmake PATH --cpack PATH --build-dir DIR
+                              --source-dir DIR --work-dir DIR --runtime ucrt|msvcrt
+                              --generator NAME --make-program PATH --clang-cl PATH
+                              --lld-link PATH --llvm-dlltool PATH --llvm-rc PATH --llvm-mt PATH
+                              CASE
+"""
+
+import os
+import re
+import shutil
+import zipfile
+from pathlib import Path
+
+import build_msvc_program
+import harness
+
+HERE = Path(__file__).resolve().parent
+VERSION_ZIP = r"libzrapputil-[0-9.]+([~+][a-z0-9.]+)?-win32"
+RUNTIME_NAMES = {"ucrt": r"the universal C runtime \(ucrt\)", "msvcrt": r"msvcrt\.dll \(msvcrt\)"}
+
+
+def unpack(given):
+    shutil.rmtree(given.work_dir, ignore_errors=True)
+    zips = given.work_dir / "zips"
+    zips.mkdir(parents=True)
+    harness.run([given.cpack, "--config", given.build_dir / "CPackConfig.cmake", "-B", zips],
+                cwd=zips)
+    found = sorted(zips.glob("*.zip"))
+    if not found:
+        raise harness.Failure(f"cpack made no ZIP in {zips}")
+    for path in found:
+        with zipfile.ZipFile(path) as archive:
+            archive.extractall(given.work_dir / "unpacked")
+
+
+class Consumer:
+    """An outside project of one case: configured in its own folder against a package folder,
+    built, and its programs run beside the package's DLLs."""
+
+    def __init__(self, given, package_dir, dlls):
+        self.given = given
+        self.package_dir = package_dir
+        self.dlls = dlls
+        self.folder = given.work_dir / given.case
+        self.checks = harness.Checks(f"package consumer, case {given.case}")
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def configure(self, source, refused, *options):
+        """Configures the project, which must succeed or be refused; returns CMake's messages,
+        their white space made single blanks, since CMake folds a message into lines of its own.
+        What does not go as expected ends the case."""
+        given = self.given
+        result = self.checks.expect(
+            [given.cmake, "-S", source, "-B", self.folder, "-G", given.generator,
+             f"-DCMAKE_MAKE_PROGRAM={given.make_program}", "-DCMAKE_BUILD_TYPE=Release",
+             f"-Dzrapputil_DIR={self.package_dir}", *options], status=None if refused else 0)
+        self.checks.report()
+        return re.sub(r"[ \t\r\n]+", " ", result.err)
+
+    def expect_message(self, messages, *pieces):
+        """The messages match the pattern, given in pieces that it joins."""
+        pattern = "".join(pieces)
+        self.checks.check(re.search(pattern, messages),
+                          f"expected a message matching\n  {pattern}\ngot\n  {messages}")
+
+    def build(self):
+        harness.run([self.given.cmake, "--build", self.folder])
+        for dll in self.dlls:
+            shutil.copy(dll, self.folder)
+
+    def expect_printf_order(self, program, *arguments):
+        given = self.given
+        harness.run([given.cmake, f"-DPROGRAM={program}", f"-DARGUMENTS={'|'.join(arguments)}",
+                     f"-DEMULATOR={'|'.join(given.emulator)}", f"-DWORK_DIR={self.folder}/order",
+                     "-P", given.source_dir / "tests/printf_order/check_printf_order.cmake"])
+
+
+def msvc_case(consumer, prefix, refusal):
+    given = consumer.given
+    # kernel32.lib and ucrt.lib, as a Windows SDK would bring them, and the toolchain file.
+    sdk = given.work_dir / "sdk"
+    build_msvc_program.make_sdk_libraries(given.llvm_dlltool, sdk)
+    values = {"CLANG_CL": given.clang_cl, "LLD_LINK": given.lld_link, "LLVM_RC": given.llvm_rc,
+              "LLVM_MT": given.llvm_mt, "SDK_DIR": sdk}
+    template = (HERE / "msvc_consumer/toolchain.cmake.in").read_text(encoding="utf-8")
+    toolchain = given.work_dir / "msvc-toolchain.cmake"
+    toolchain.write_text(re.sub(r"@(\w+)@", lambda name: str(values[name[1]]), template),
+                         encoding="utf-8")
+    source = HERE / "msvc_consumer"
+    option = f"-DCMAKE_TOOLCHAIN_FILE={toolchain}"
+    ucrt = RUNTIME_NAMES["ucrt"]
+    if given.runtime == "msvcrt":
+        messages = consumer.configure(source, True, option)
+        consumer.expect_message(
+            messages, refusal, f" compiler, which is Microsoft-style, builds for {ucrt}\\. .* ",
+            f"Either take {VERSION_ZIP}-ucrt\\.zip, the package built for {ucrt}; ",
+            "Microsoft-style toolchains build for the universal C runtime only\\.")
+        return
+    # With the C runtime linked into the program, which then has buffers of its own.
+    messages = consumer.configure(source, True, option,
+                                  "-DCMAKE_MSVC_RUNTIME_LIBRARY=MultiThreaded")
+    consumer.expect_message(messages, "this project links the C runtime into its programs ",
+                            r"\(CMAKE_MSVC_RUNTIME_LIBRARY is MultiThreaded\)")
+    shutil.rmtree(consumer.folder)
+    consumer.configure(source, False, option)
+    consumer.build()
+    consumer.checks.expect([*given.emulator, consumer.folder / "msvc_program.exe"], strip=True,
+                           out_matches=r"(\A|\n)0 checks failed(\n|\Z)")
+    consumer.expect_printf_order(consumer.folder / "msvc_program.exe", "order")
+
+
+def mingw_case(consumer, prefix, refusal):
+    given = consumer.given
+    # Debian's MinGW-w64 GCC builds for msvcrt.dll as it comes; the package's specs file switches
+    # it to the universal runtime, and -D_UCRT is what a toolchain made for that runtime defines.
+    specs = prefix / "lib/mingw-ucrt.specs"
+    ucrt_flags = ["-DCMAKE_C_FLAGS=-D_UCRT", "-DCMAKE_CXX_FLAGS=-D_UCRT"]
+    if specs.exists():
+        ucrt_flags = [f"-DCMAKE_C_FLAGS=-specs={specs}", f"-DCMAKE_CXX_FLAGS=-specs={specs}"]
+    flags = {"msvcrt": [], "ucrt": ucrt_flags}
+    source = HERE / "mingw_consumer"
+    toolchain = f"-DCMAKE_TOOLCHAIN_FILE={given.source_dir / 'cmake/mingw-w64-i686.cmake'}"
+    if given.case == "mingw":
+        consumer.configure(source, False, toolchain, *flags[given.runtime])
+        consumer.build()
+        consumer.expect_printf_order(consumer.folder / "printf_order.exe")
+        consumer.checks.expect([*given.emulator, consumer.folder / "consumer_cpp.exe"],
+                               out="C++: Busy", strip=True)
+        return
+    other = "msvcrt" if given.runtime == "ucrt" else "ucrt"
+    messages = consumer.configure(source, True, toolchain, *flags[other])
+    consumer.expect_message(
+        messages, refusal, f" C compiler \\([^)]*\\) builds for {RUNTIME_NAMES[other]}\\. .* ",
+        f"Either take {VERSION_ZIP}-{other}\\.zip, the package built for {RUNTIME_NAMES[other]}, ",
+        "or build this project for ")
+    if given.runtime == "ucrt":
+        prefix_pattern = re.escape(str(prefix))
+        consumer.expect_message(
+            messages, "configure it with ",
+            f"-DCMAKE_C_FLAGS=-specs={prefix_pattern}/lib/mingw-ucrt\\.specs ",
+            f"-DCMAKE_CXX_FLAGS=-specs={prefix_pattern}/lib/mingw-ucrt\\.specs")
+
+
+def incomplete_case(consumer, prefix, refusal):
+    given = consumer.given
+    copy = given.work_dir / "incomplete_package"
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(prefix, copy)
+    (copy / "lib/libzrapputil.dll.a").unlink()
+    consumer.package_dir = copy / "lib/cmake/zrapputil"
+    messages = consumer.configure(
+        HERE / "mingw_consumer", True,
+        f"-DCMAKE_TOOLCHAIN_FILE={given.source_dir / 'cmake/mingw-w64-i686.cmake'}")
+    copy_pattern = re.escape(str(copy))
+    consumer.expect_message(messages, f"the package in {copy_pattern} is incomplete: ",
+                            f"{copy_pattern}/lib/libzrapputil\\.dll\\.a is missing\\. ",
+                            "Unpack its ZIP again")
+
+
+CASES = {"msvc": msvc_case, "mingw": mingw_case, "mingw_other": mingw_case,
+         "incomplete": incomplete_case}
+
+
+def main():
+    arguments = harness.parser(__doc__.splitlines()[0])
+    for option in ("--cmake", "--cpack", "--generator", "--make-program"):
+        arguments.add_argument(option, required=True)
+    for option in ("--build-dir", "--source-dir", "--work-dir"):
+        arguments.add_argument(option, required=True, type=Path)
+    arguments.add_argument("--runtime", required=True, choices=("ucrt", "msvcrt"))
+    build_msvc_program.add_tool_options(arguments)
+    arguments.add_argument("case", choices=("unpack", *CASES))
+    given = arguments.parse_args()
+    if given.case == "unpack":
+        unpack(given)
+        return
+
+    # The package's folder, wherever in the unpacked tree it lies, and the DLLs a program needs.
+    unpacked = given.work_dir / "unpacked"
+    configs = sorted(unpacked.rglob("zrapputilConfig.cmake"))
+    if len(configs) != 1:
+        raise harness.Failure(f"expected one zrapputilConfig.cmake in {unpacked}, found: "
+                              f"{', '.join(map(str, configs))}")
+    package_dir = configs[0].parent
+    prefix = Path(os.path.normpath(package_dir / "../../.."))
+    dlls = sorted([*unpacked.rglob("zrapputil.dll"), *unpacked.rglob("zros.dll")])
+    # The folder as a pattern: a development version's name holds a '+'.
+    refusal = (f"zrapputil cannot be used by this project: the package in "
+               f"{re.escape(str(prefix))} is built for {RUNTIME_NAMES[given.runtime]}, but this "
+               f"project's")
+    consumer = Consumer(given, package_dir, dlls)
+    CASES[given.case](consumer, prefix, refusal)
+    consumer.checks.report()
+    print(f"package consumer, case {given.case}: as expected")
+
+
+harness.main(main)

@@ -1,0 +1,154 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
+"""Makes the Windows ZIP packages with cpack, checks the files of each, and uses them as a Windows
+user would: unpacked into one folder, a program built the Microsoft way against its include/ and
+lib/zrapputil.lib, and an outside MinGW project that finds its CMake package; both run beside its
+DLLs, as does its zrstatus.exe.
+
+    check_package_zip.py [--emulator WORD]... --cmake PATH --cpack PATH --build-dir DIR
+                         --source-dir DIR --work-dir DIR --package NAME --runtime ucrt|msvcrt
+                         [--symbols] [--specs FILE] [--docs] [--runtime-flag=FLAG]...
+                         --generator NAME --make-program PATH --toolchain-file FILE
+                         --clang-cl PATH --lld-link PATH --llvm-dlltool PATH --llvm-rc PATH
+                         --llvm-mt PATH
+
+NAME is the file name of the library's ZIP without .zip; cpack writes into the work folder only.
+"""
+
+import re
+import shutil
+import zipfile
+from pathlib import Path
+
+import build_msvc_program
+import harness
+
+LIBRARY_FILES = [
+    "LICENSE.txt", "README.txt", "bin/zrapputil.dll", "bin/zros.dll", "bin/zrstatus.exe",
+    "include/zrapputil.h", "include/zrapputil.hpp", "lib/libzrapputil.dll.a", "lib/zrapputil.def",
+    "lib/zrapputil.lib", "lib/cmake/zrapputil/zrapputilConfig.cmake",
+    "lib/cmake/zrapputil/zrapputilConfigVersion.cmake",
+    "lib/cmake/zrapputil/zrapputilTargets.cmake",
+    "lib/cmake/zrapputil/zrapputilToolTargets.cmake",
+    "lib/cmake/zrapputil/zrapputilWindows.cmake", "share/doc/zrapputil/examples/command_line.c",
+    "share/doc/zrapputil/windows.md", "share/doc/zrapputil/zrstatus.txt"]
+SYMBOLS_FILES = ["bin/zrapputil.pdb", "bin/zros.pdb", "bin/zrstatus.pdb"]
+
+
+def files_of(folder):
+    """The files under folder, relative to it, sorted. The package's per-configuration targets
+    files are named after the build type; of the API reference its front page stands for all of
+    it."""
+    files = []
+    for path in folder.rglob("*"):
+        name = path.relative_to(folder).as_posix()
+        if path.is_dir() or re.fullmatch(
+                r"lib/cmake/zrapputil/zrapputil(Tool)?Targets-[a-z]+\.cmake", name):
+            continue
+        if name.startswith("share/doc/zrapputil/html/") and name != (
+                "share/doc/zrapputil/html/index.html"):
+            continue
+        files.append(name)
+    return sorted(files)
+
+
+def check_readme(readme, package, runtime):
+    """The README is for Windows' own editors: Windows line ends only. It names the runtime of its
+    ZIP and the other ZIP."""
+    data = readme.read_bytes()
+    lone = data.replace(b"\r\n", b"")
+    if b"\r" in lone or b"\n" in lone:
+        raise harness.Failure(f"{readme} has line ends other than Windows' (CR LF)")
+    text = data.decode("utf-8", "replace").replace("\r\n", "\n")
+    if runtime == "ucrt":
+        names = ["universal C runtime", f"{package}.zip".replace("-ucrt", "-msvcrt")]
+    else:
+        names = ["msvcrt.dll", f"{package}.zip".replace("-msvcrt", "-ucrt")]
+    for name in names:
+        if name not in text:
+            raise harness.Failure(f"{readme} does not name {name}:\n{text}")
+
+
+def main():
+    arguments = harness.parser(__doc__.splitlines()[0])
+    for option in ("--cmake", "--cpack", "--package", "--generator", "--make-program",
+                   "--toolchain-file"):
+        arguments.add_argument(option, required=True)
+    for option in ("--build-dir", "--source-dir", "--work-dir"):
+        arguments.add_argument(option, required=True, type=Path)
+    arguments.add_argument("--runtime", required=True, choices=("ucrt", "msvcrt"))
+    arguments.add_argument("--symbols", action="store_true")
+    arguments.add_argument("--docs", action="store_true")
+    arguments.add_argument("--specs")
+    arguments.add_argument("--runtime-flag", action="append", default=[], metavar="FLAG")
+    build_msvc_program.add_tool_options(arguments)
+    given = arguments.parse_args()
+    work, package, emulator = given.work_dir, given.package, given.emulator
+
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    harness.run([given.cpack, "--config", given.build_dir / "CPackConfig.cmake", "-B", work],
+                cwd=work)
+    zips = sorted(path.name for path in work.glob("*.zip"))
+    expected = sorted([f"{package}.zip"] + ([f"{package}-symbols.zip"] if given.symbols else []))
+    if zips != expected:
+        raise harness.Failure(f"cpack made {zips}, expected {expected}")
+
+    # Each ZIP holds exactly its files, in one folder named as the library's ZIP.
+    expected_files = {"library": list(LIBRARY_FILES), "symbols": SYMBOLS_FILES}
+    if given.specs:
+        expected_files["library"].append("lib/mingw-ucrt.specs")
+    if given.docs:
+        expected_files["library"].append("share/doc/zrapputil/html/index.html")
+    unpacked = work / "unpacked"
+    root = unpacked / package
+    for zip_name in zips:
+        kind = "symbols" if zip_name.endswith("-symbols.zip") else "library"
+        with zipfile.ZipFile(work / zip_name) as archive:
+            archive.extractall(work / kind)
+            # Both unpacked into one folder, each PDB lands beside its module.
+            archive.extractall(unpacked)
+        top = sorted(path.name for path in (work / kind).iterdir())
+        if top != [package]:
+            raise harness.Failure(f"{zip_name} holds {top} at its top, expected one folder "
+                                  f"{package}")
+        files = files_of(work / kind / package)
+        unexpected = sorted(set(files) - set(expected_files[kind]))
+        missing = sorted(set(expected_files[kind]) - set(files))
+        if unexpected or missing:
+            raise harness.Failure(f"{zip_name} holds, in {package}/:\n  " + "\n  ".join(files)
+                                  + f"\nnot expected: {', '.join(unexpected) or 'none'}"
+                                  + f"\nmissing: {', '.join(missing) or 'none'}")
+
+    check_readme(root / "README.txt", package, given.runtime)
+    checks = harness.Checks(f"{package}.zip used from outside")
+    checks.expect([*emulator, root / "bin/zrstatus.exe", "0x00080002"],
+                  out="0x00080002 TestCommandLineError", strip=True)
+
+    # The Microsoft way: the headers and zrapputil.lib of the package, the program beside its DLLs.
+    build_msvc_program.build(given, root / "include", root / "lib/zrapputil.lib",
+                             root / "bin/msvc_program.exe")
+    checks.expect([*emulator, root / "bin/msvc_program.exe"], strip=True,
+                  out_matches=r"(\A|\n)0 checks failed(\n|\Z)")
+
+    # MinGW's way: an outside project that finds the package's CMake files, on the same C runtime.
+    flags = " ".join(given.runtime_flag)
+    consumer = work / "consumer"
+    harness.run([given.cmake, "-S", given.source_dir / "tests/package/consumer", "-B", consumer,
+                 "-G", given.generator, f"-DCMAKE_MAKE_PROGRAM={given.make_program}",
+                 f"-DCMAKE_TOOLCHAIN_FILE={given.toolchain_file}", "-DCMAKE_BUILD_TYPE=Release",
+                 f"-Dzrapputil_DIR={root}/lib/cmake/zrapputil", f"-DCMAKE_C_FLAGS_INIT={flags}",
+                 f"-DCMAKE_CXX_FLAGS_INIT={flags}",
+                 f"-DCMAKE_EXE_LINKER_FLAGS_INIT={flags} -static"])
+    harness.run([given.cmake, "--build", consumer])
+    for dll in ("zrapputil.dll", "zros.dll"):
+        shutil.copy(root / "bin" / dll, consumer)
+    checks.expect([*emulator, consumer / "consumer_c.exe"], out="C: TestCommandLineError",
+                  strip=True)
+    checks.expect([*emulator, consumer / "consumer_cpp.exe"], out="C++: Busy", strip=True)
+    checks.report()
+    print(f"{', '.join(zips)}: as laid out, used the Microsoft way and MinGW's")
+
+
+harness.main(main)
