@@ -13,6 +13,11 @@
 # MinGW-w64's GCC, where one is made, which the package carries) and ZRAPPUTIL_WINDOWS_PDBS (the
 # modules have PDBs).
 
+# The LLVM tools that make and check the Windows files, with either compiler.
+if(WIN32)
+  include(ZrLlvm)
+endif()
+
 # A Windows module that the ZIPs carry is stripped after each link, so that the suite runs it as it
 # ships: DWARF debugging information, which no Windows debugger reads, and the symbol table. Even
 # where the build writes PDBs, lld copies into the module the DWARF sections of the GCC toolchain's

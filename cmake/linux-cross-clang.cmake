@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-# Cross build for another Linux architecture with clang 16, whose GNU triple the cache variable
+# Cross build for another Linux architecture with clang (LLVM 16, ZrLlvm.cmake), whose GNU triple the cache variable
 # ZRAPPUTIL_CROSS_TRIPLE names (aarch64-linux-gnu, arm-linux-gnueabihf, s390x-linux-gnu,
 # powerpc64le-linux-gnu, riscv64-linux-gnu, ...), on Debian's cross C and C++ libraries in
 # /usr/TRIPLE and that triple's binutils (Debian, for arm64: clang-16 libc6-dev-arm64-cross
@@ -19,8 +19,9 @@ string(REGEX MATCH "^[^-]+" zrapputil_cpu ${zrapputil_triple})
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${zrapputil_cpu})
-find_program(CMAKE_C_COMPILER clang-16 REQUIRED)
-find_program(CMAKE_CXX_COMPILER clang++-16 REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/ZrLlvm.cmake)
+find_program(CMAKE_C_COMPILER clang PATHS ${ZRAPPUTIL_LLVM_ROOT}/bin NO_DEFAULT_PATH REQUIRED)
+find_program(CMAKE_CXX_COMPILER clang++ PATHS ${ZRAPPUTIL_LLVM_ROOT}/bin NO_DEFAULT_PATH REQUIRED)
 set(CMAKE_C_COMPILER_TARGET ${zrapputil_triple})
 set(CMAKE_CXX_COMPILER_TARGET ${zrapputil_triple})
 # clang links with TRIPLE-ld; the build and the suite read the binaries with the same binutils.

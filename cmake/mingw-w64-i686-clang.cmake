@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-# Cross build for 32-bit x86 Windows with clang 16 and lld 16 in MinGW mode (Debian: clang-16,
-# lld-16, llvm-16), on MinGW-w64's headers and import libraries and the MinGW-w64 GCC toolchain's
+# Cross build for 32-bit x86 Windows with clang and lld in MinGW mode (LLVM 16, ZrLlvm.cmake), on MinGW-w64's headers and import libraries and the MinGW-w64 GCC toolchain's
 # C++ runtime (Debian: g++-mingw-w64-i686): the build that the ZIP packages are made from. lld
 # marks the binaries for Control Flow Guard and without SEH handlers, and writes PDBs, which GNU ld
 # cannot (see ZrWindows.cmake). cmake/mingw-w64-i686.cmake is the same build with GCC.
@@ -10,7 +9,8 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
 set(ZRAPPUTIL_MINGW_TARGET i686-w64-mingw32)
-set(ZRAPPUTIL_LLVM_BIN /usr/lib/llvm-16/bin)
+include(${CMAKE_CURRENT_LIST_DIR}/ZrLlvm.cmake)
+set(ZRAPPUTIL_LLVM_BIN ${ZRAPPUTIL_LLVM_ROOT}/bin)
 find_program(CMAKE_C_COMPILER clang PATHS ${ZRAPPUTIL_LLVM_BIN} NO_DEFAULT_PATH REQUIRED)
 find_program(CMAKE_CXX_COMPILER clang++ PATHS ${ZRAPPUTIL_LLVM_BIN} NO_DEFAULT_PATH REQUIRED)
 set(CMAKE_C_COMPILER_TARGET ${ZRAPPUTIL_MINGW_TARGET})
