@@ -44,6 +44,9 @@ import sys
 import tarfile
 import tempfile
 
+sys.dont_write_bytecode = True  # nothing written into the sources
+import package  # noqa: E402 (tools/package.py, beside this script)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 I386 = {
     "CC": "gcc",
@@ -153,16 +156,13 @@ def debian_packages(tree: str, out: str) -> None:
             shutil.move(made, out)
 
 
-def cpack(tree: str, preset: str, out: str) -> None:
-    """One preset's archives, from a build without the test suite."""
-    build = os.path.join(tree, "build", preset)
+def archives(tree: str, preset: str, out: str) -> None:
+    """One preset's archives (tools/package.py), from a build without the test suite (the
+    package preset has none anyway)."""
     run("cmake", "--preset", preset, "-DZRAPPUTIL_BUILD_TESTS=OFF", cwd=tree)
     run("cmake", "--build", "--preset", preset, cwd=tree)
-    run("cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B",
-        os.path.join(build, "packages"), cwd=tree)
-    for made in glob.glob(os.path.join(build, "packages", "*")):
-        if made.endswith((".tar.gz", ".zip")):
-            shutil.move(made, out)
+    for made in package.package(os.path.join(tree, "build", preset), out):
+        print(f"release: {os.path.basename(made)}", flush=True)
 
 
 def main() -> None:
@@ -189,9 +189,8 @@ def main() -> None:
                 source.extractall(work)
         tree = os.path.join(work, f"zrapputil-{version}")
         debian_packages(tree, out)
-        cpack(tree, "package", out)
-        for preset in WINDOWS_PRESETS:
-            cpack(tree, preset, out)
+        for preset in ("package", *WINDOWS_PRESETS):
+            archives(tree, preset, out)
 
     names = sorted(os.listdir(out))
     with open(os.path.join(out, "SHA256SUMS"), "w", encoding="utf-8") as sums:

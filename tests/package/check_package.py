@@ -5,7 +5,7 @@
 outside project found with find_package, and C and C++ programs compiled by hand with the flags
 pkg-config gives. Both for the build at hand (a relative libdir, installed with --prefix) and for
 a second, small build whose libdir is absolute and lies outside its prefix; and the build at
-hand's archive from cpack, unpacked. The library as a part of an outside project, and static,
+hand's archive from tools/package.py, unpacked. The library as a part of an outside project, and static,
 are check_switches.py's.
 
     check_package.py <the options of installed.py> --runpath=RUNPATH [--manual] [--man MAN]
@@ -21,6 +21,7 @@ import os
 import re
 import shlex
 import shutil
+import sys
 import tarfile
 from pathlib import Path
 
@@ -148,13 +149,13 @@ def check_archive(given, checks):
     and the example builds against it with its CMake package and with pkg-config's flags, and
     runs. Debian packages have a test of their own."""
     work = given.work_dir
-    harness.run([given.cpack, "-G", "TGZ", "--config", given.build_dir / "CPackConfig.cmake",
-                 "-B", work / "archive", *(["-C", given.config] if given.config else [])])
+    harness.run([sys.executable, "-B", given.packer, given.build_dir, "--out", work / "archive",
+                 *(["--config", given.config] if given.config else [])])
     place = work / "odd place"
     for pattern in ("*-Linux.tar.gz", "*-Linux-dbgsym.tar.gz"):
         archives = sorted((work / "archive").glob(pattern))
         if len(archives) != 1:
-            raise harness.Failure(f"cpack made {archives}, not one {pattern}")
+            raise harness.Failure(f"tools/package.py made {archives}, not one {pattern}")
         with tarfile.open(archives[0]) as archive:
             # Python 3.12 and later warn unless told how much to trust the archive.
             trust = {"filter": "data"} if hasattr(tarfile, "data_filter") else {}

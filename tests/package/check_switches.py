@@ -8,7 +8,7 @@
   - Built with add_subdirectory, the library builds only itself and the stand-in, installs
     nothing into the outer project's installation, and everything with ZRAPPUTIL_INSTALL=ON.
   - Bad configurations stop with a message saying what to do: the source folder as the build
-    folder, GoogleTest missing; a missing packaging tool is named, and cpack refuses; a build
+    folder, GoogleTest missing; a missing packaging tool is named, and tools/package.py refuses; a build
     for /usr makes no .tar.gz.
 
     check_switches.py <the options of installed.py> --nm NM --readelf READELF
@@ -16,6 +16,7 @@
 
 import re
 import shutil
+import sys
 
 import harness
 import installed
@@ -41,9 +42,10 @@ def expect_refused(given, checks, source, build, expected, *options):
                               f"standard output:\n{result.out}\nstandard error:\n{result.err}")
 
 
-def expect_cpack_refused(given, checks, build, expected):
-    """cpack of the build must fail, saying expected, before it has built anything."""
-    command = [given.cpack, "--config", build / "CPackConfig.cmake", "-B", build / "packages"]
+def expect_packing_refused(given, checks, build, expected):
+    """tools/package.py must refuse the build, saying expected, before anything is built or
+    installed."""
+    command = [sys.executable, "-B", given.packer, build, "--out", build / "packages"]
     result = checks.expect(command, status=None)
     checks.check(re.search(expected, result.out + result.err),
                  f"{harness.shown(command)}: did not say '{expected}':\n{result.out}{result.err}")
@@ -147,8 +149,8 @@ def check_refusals(given, checks):
                    "-DZRAPPUTIL_GTEST_FROM_SOURCE=ON",
                    f"-DZRAPPUTIL_GTEST_SOURCE_DIR={work}/nowhere", "-DZRAPPUTIL_BUILD_DOCS=OFF")
 
-    # The .tar.gz without strip and objcopy: named at configure time, refused by cpack before it
-    # builds or installs anything.
+    # The .tar.gz without strip and objcopy: named at configure time, refused by tools/package.py
+    # before anything is built or installed.
     build = work / "no-tools"
     command = configure(given, given.source_dir, build, "-DZRAPPUTIL_BUILD_TESTS=OFF",
                         "-DZRAPPUTIL_BUILD_DOCS=OFF", f"-DCMAKE_STRIP={work}/nowhere/strip",
@@ -158,14 +160,14 @@ def check_refusals(given, checks):
                            said(result.err)),
                  f"{harness.shown(command)}: configuring for the .tar.gz without its tools said:\n"
                  f"{result.err}")
-    expect_cpack_refused(given, checks, build, "need strip")
+    expect_packing_refused(given, checks, build, "need strip")
 
-    # A build for /usr, whose binaries carry no search path: cpack refuses to make a .tar.gz of
-    # it, and names the way to the Debian packages.
+    # A build for /usr, whose binaries carry no search path: tools/package.py refuses to make a
+    # .tar.gz of it, and names the way to the Debian packages.
     build = work / "usr"
     harness.run(configure(given, given.source_dir, build, "-DCMAKE_INSTALL_PREFIX=/usr",
                           "-DZRAPPUTIL_BUILD_TESTS=OFF", "-DZRAPPUTIL_BUILD_DOCS=OFF"))
-    expect_cpack_refused(given, checks, build, "dpkg-buildpackage")
+    expect_packing_refused(given, checks, build, "dpkg-buildpackage")
 
 
 def main():

@@ -23,7 +23,7 @@ def parser(description):
     add = arguments.add_argument
     for name in ("source-dir", "build-dir", "work-dir"):
         add(f"--{name}", type=Path, required=True)
-    for name in ("cmake", "ctest", "cpack", "generator", "make-program", "c-compiler",
+    for name in ("cmake", "ctest", "packer", "generator", "make-program", "c-compiler",
                  "cxx-compiler", "objdump", "libdir", "bindir", "includedir", "mandir", "docdir",
                  "version", "version-full"):
         add(f"--{name}", required=True)

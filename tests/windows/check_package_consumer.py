@@ -3,7 +3,7 @@
 
 """The Windows package as outside CMake projects use it, one case per run:
 
-  unpack        cpack's ZIPs, all unpacked into one folder, as a user would (the fixture of the
+  unpack        the ZIPs of tools/package.py, all unpacked into one folder, as a user would (the fixture of the
                 others, which find the package's folder in it, however the ZIP names it)
   msvc          a Microsoft-style project (clang-cl and lld-link): built and run, its output
                 checked, on a package for the universal runtime, and refused with the C runtime
@@ -15,7 +15,7 @@
                 that names both runtimes and the remedies
   incomplete    a package folder without its import library: refused at configure time
 
-    check_package_consumer.py [--emulator WORD]... --cmake PATH --cpack PATH --build-dir DIR
+    check_package_consumer.py [--emulator WORD]... --cmake PATH --packer PATH --build-dir DIR
                               --source-dir DIR --work-dir DIR --runtime ucrt|msvcrt
                               --generator NAME --make-program PATH --clang-cl PATH
                               --lld-link PATH --llvm-dlltool PATH --llvm-rc PATH --llvm-mt PATH
@@ -25,6 +25,7 @@
 import os
 import re
 import shutil
+import sys
 import zipfile
 from pathlib import Path
 
@@ -40,11 +41,10 @@ def unpack(given):
     shutil.rmtree(given.work_dir, ignore_errors=True)
     zips = given.work_dir / "zips"
     zips.mkdir(parents=True)
-    harness.run([given.cpack, "--config", given.build_dir / "CPackConfig.cmake", "-B", zips],
-                cwd=zips)
+    harness.run([sys.executable, "-B", given.packer, given.build_dir, "--out", zips])
     found = sorted(zips.glob("*.zip"))
     if not found:
-        raise harness.Failure(f"cpack made no ZIP in {zips}")
+        raise harness.Failure(f"tools/package.py made no ZIP in {zips}")
     for path in found:
         with zipfile.ZipFile(path) as archive:
             archive.extractall(given.work_dir / "unpacked")
@@ -180,7 +180,7 @@ CASES = {"msvc": msvc_case, "mingw": mingw_case, "mingw_other": mingw_case,
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    for option in ("--cmake", "--cpack", "--generator", "--make-program"):
+    for option in ("--cmake", "--packer", "--generator", "--make-program"):
         arguments.add_argument(option, required=True)
     for option in ("--build-dir", "--source-dir", "--work-dir"):
         arguments.add_argument(option, required=True, type=Path)

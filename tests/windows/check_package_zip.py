@@ -1,23 +1,24 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-"""Makes the Windows ZIP packages with cpack, checks the files of each, and uses them as a Windows
-user would: unpacked into one folder, a program built the Microsoft way against its include/ and
-lib/zrapputil.lib, and an outside MinGW project that finds its CMake package; both run beside its
-DLLs, as does its zrstatus.exe.
+"""Makes the Windows ZIP packages with tools/package.py, checks the files of each, and uses them as
+a Windows user would: unpacked into one folder, a program built the Microsoft way against its
+include/ and lib/zrapputil.lib, and an outside MinGW project that finds its CMake package; both run
+beside its DLLs, as does its zrstatus.exe.
 
-    check_package_zip.py [--emulator WORD]... --cmake PATH --cpack PATH --build-dir DIR
+    check_package_zip.py [--emulator WORD]... --cmake PATH --packer PATH --build-dir DIR
                          --source-dir DIR --work-dir DIR --package NAME --runtime ucrt|msvcrt
                          [--symbols] [--specs FILE] [--docs] [--runtime-flag=FLAG]...
                          --generator NAME --make-program PATH --toolchain-file FILE
                          --clang-cl PATH --lld-link PATH --llvm-dlltool PATH --llvm-rc PATH
                          --llvm-mt PATH
 
-NAME is the file name of the library's ZIP without .zip; cpack writes into the work folder only.
+NAME is the file name of the library's ZIP without .zip; the ZIPs are written into the work folder.
 """
 
 import re
 import shutil
+import sys
 import zipfile
 from pathlib import Path
 
@@ -72,7 +73,7 @@ def check_readme(readme, package, runtime):
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    for option in ("--cmake", "--cpack", "--package", "--generator", "--make-program",
+    for option in ("--cmake", "--packer", "--package", "--generator", "--make-program",
                    "--toolchain-file"):
         arguments.add_argument(option, required=True)
     for option in ("--build-dir", "--source-dir", "--work-dir"):
@@ -88,12 +89,11 @@ def main():
 
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
-    harness.run([given.cpack, "--config", given.build_dir / "CPackConfig.cmake", "-B", work],
-                cwd=work)
+    harness.run([sys.executable, "-B", given.packer, given.build_dir, "--out", work])
     zips = sorted(path.name for path in work.glob("*.zip"))
     expected = sorted([f"{package}.zip"] + ([f"{package}-symbols.zip"] if given.symbols else []))
     if zips != expected:
-        raise harness.Failure(f"cpack made {zips}, expected {expected}")
+        raise harness.Failure(f"tools/package.py made {zips}, expected {expected}")
 
     # Each ZIP holds exactly its files, in one folder named as the library's ZIP.
     expected_files = {"library": list(LIBRARY_FILES), "symbols": SYMBOLS_FILES}
