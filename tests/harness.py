@@ -51,7 +51,8 @@ def _text(data):
 
 def capture(command, *, cwd=None, env=None, input=None, output_file=None):
     """Runs a command and returns its exit status and outputs; with output_file the standard
-    output goes into that file and out is what it holds afterwards."""
+    output goes into that file and out is what it holds afterwards (nothing, for a device such
+    as /dev/full, which would never end)."""
     command = [str(argument) for argument in command]
     try:
         if output_file is None:
@@ -63,7 +64,7 @@ def capture(command, *, cwd=None, env=None, input=None, output_file=None):
                 done = subprocess.run(command, cwd=cwd, env=env, input=input, stdout=stream,
                                       stderr=subprocess.PIPE,
                                       stdin=None if input is not None else subprocess.DEVNULL)
-            out = Path(output_file).read_bytes()
+            out = Path(output_file).read_bytes() if Path(output_file).is_file() else b""
     except OSError as error:
         raise Failure(f"{shown(command)}: cannot run it: {error}") from error
     return Result(done.returncode, _text(out), _text(done.stderr))
