@@ -5,8 +5,7 @@
 # a header declares with its export macro (ZRAU_API in zrapputil.h, ZROS_API in the OS services'
 # zros.h) is an export, and nothing else is. The build writes the ELF version script and the
 # Windows .def from that list, and the export test compares the built libraries with it.
-# Used by the build, which hands the lists to the export test (tests/exports/check_exports.py),
-# and in script mode by tests/exports/check_exports.cmake for the scripts that still run it.
+# The build hands the lists to the tests that check them (tests/exports/check_exports.py).
 
 # The names that header declares with the export macro, in the order of the header. With a
 # calling-convention macro given as well, every such declaration must name it before the function.

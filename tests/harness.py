@@ -92,6 +92,11 @@ def run(command, **options):
     return result.out.strip()
 
 
+def run_driver(name, *arguments):
+    """Runs another driver of the suite, name being its path under tests/; it must pass."""
+    return run([sys.executable, "-B", Path(__file__).resolve().parent / name, *arguments])
+
+
 def tool(name, install, path=None):
     """The path of a tool the driver needs: path where the build found it, else the one on PATH;
     a driver without it fails, saying how to install it."""

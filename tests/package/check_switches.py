@@ -64,9 +64,9 @@ def find_libdir(prefix):
 
 def check_exports(given, library, role):
     """The exports test's check, on an archive."""
-    harness.run([given.cmake, f"-DLIBRARY={library}", f"-DROLE={role}", f"-DNM={given.nm}",
-                 f"-DOBJDUMP={given.objdump}", f"-DREADELF={given.readelf}",
-                 "-P", given.source_dir / "tests" / "exports" / "check_exports.cmake"])
+    harness.run_driver("exports/check_exports.py", library, "--role", role, "--nm", given.nm,
+                       "--objdump", given.objdump, "--readelf", given.readelf,
+                       "--exports", *given.exports, "--services", *given.services)
 
 
 def check_static(given, checks):
@@ -174,6 +174,9 @@ def main():
     arguments = installed.parser(__doc__.splitlines()[0])
     arguments.add_argument("--nm", required=True)
     arguments.add_argument("--readelf", required=True)
+    # The export lists of the library and of the OS services, for the check of the archives.
+    arguments.add_argument("--exports", nargs="+", required=True, metavar="NAME")
+    arguments.add_argument("--services", nargs="+", required=True, metavar="NAME")
     given = arguments.parse_args()
     shutil.rmtree(given.work_dir, ignore_errors=True)
     given.work_dir.mkdir(parents=True)

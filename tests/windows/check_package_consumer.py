@@ -87,9 +87,9 @@ class Consumer:
 
     def expect_printf_order(self, program, *arguments):
         given = self.given
-        harness.run([given.cmake, f"-DPROGRAM={program}", f"-DARGUMENTS={'|'.join(arguments)}",
-                     f"-DEMULATOR={'|'.join(given.emulator)}", f"-DWORK_DIR={self.folder}/order",
-                     "-P", given.source_dir / "tests/printf_order/check_printf_order.cmake"])
+        harness.run_driver("printf_order/check_printf_order.py",
+                           *(f"--emulator={word}" for word in given.emulator),
+                           "--work-dir", self.folder / "order", program, *arguments)
 
 
 def msvc_case(consumer, prefix, refusal):

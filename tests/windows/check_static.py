@@ -26,6 +26,9 @@ def main():
     arguments.add_argument("--source-dir", required=True, type=Path)
     arguments.add_argument("--work-dir", required=True, type=Path)
     arguments.add_argument("--runtime", required=True, choices=("ucrt", "msvcrt"))
+    # The export lists of the library and of the OS services, for the check of the archives.
+    arguments.add_argument("--exports", nargs="+", required=True, metavar="NAME")
+    arguments.add_argument("--services", nargs="+", required=True, metavar="NAME")
     given = arguments.parse_args()
     cmake, source, work = given.cmake, given.source_dir, given.work_dir
     shutil.rmtree(work, ignore_errors=True)
@@ -43,9 +46,9 @@ def main():
     if dlls:
         raise harness.Failure(f"a static build installed {', '.join(map(str, dlls))}")
     for role in ("zrapputil", "zros"):
-        harness.run([cmake, f"-DLIBRARY={prefix}/lib/lib{role}.a", f"-DROLE={role}",
-                     f"-DNM={given.nm}", f"-DOBJDUMP={given.objdump}",
-                     "-P", source / "tests/exports/check_exports.cmake"])
+        harness.run_driver("exports/check_exports.py", prefix / f"lib/lib{role}.a", "--role", role,
+                           "--nm", given.nm, "--objdump", given.objdump,
+                           "--exports", *given.exports, "--services", *given.services)
 
     # The outside project on the same C runtime: Debian's MinGW-w64 GCC needs the package's specs
     # file for the universal one.
@@ -64,9 +67,9 @@ def main():
         if imported:
             raise harness.Failure(f"{program} imports from {imported[1]}.dll")
 
-    harness.run([cmake, f"-DPROGRAM={project}/printf_order.exe",
-                 f"-DEMULATOR={'|'.join(given.emulator)}", f"-DWORK_DIR={project}/order",
-                 "-P", source / "tests/printf_order/check_printf_order.cmake"])
+    harness.run_driver("printf_order/check_printf_order.py",
+                       *(f"--emulator={word}" for word in given.emulator),
+                       "--work-dir", project / "order", project / "printf_order.exe")
     checks = harness.Checks("the static library used by an outside MinGW project")
     checks.expect([*given.emulator, project / "consumer_cpp.exe"], out="C++: Busy", strip=True)
     checks.expect([*given.emulator, prefix / "bin/zrstatus.exe", "14"], out="0x0000000E Busy",
