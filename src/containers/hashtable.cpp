@@ -2,6 +2,7 @@
 // Copyright (c) 2026 the libzrapputil authors
 
 // A fixed-size hash table with separate chaining, keyed by text, with one iteration cursor.
+#include "key_hash.h"
 #include "zrapputil.h"
 #include "zros.h"
 
@@ -112,30 +113,10 @@ void releaseGathered(Entry **slots, uint32_t count) {
     ZrOsFree(slots[i]);
 }
 
-// Bytes count as signed, as the platform's tables were always built this way. Four bytes are
-// taken per step, hash * 31^4 + b0 * 31^3 + b1 * 31^2 + b2 * 31 + b3, which is four steps of
-// hash * 31 + byte with a quarter of the dependent multiplications. Against one byte per step, that
-// takes 17 to 28 % off the bench's finds in 1,000 entries on x86-64 (two runs) and 16 % on 32-bit
-// x86 (A/B runs of 2026-12-24).
+// Bytes count as signed, as the platform's tables were always built this way. How the hash is
+// computed fast, and what that gains, is in key_hash.h.
 inline uint32_t hashOf(const char *key) {
-  uint32_t hash = 0;
-  // NOLINTBEGIN(bugprone-signed-char-misuse,cert-str34-c): the bytes are signed, as said above
-  for (const auto *p = reinterpret_cast<const signed char *>(key);; p += 4) {
-    auto b0 = static_cast<uint32_t>(p[0]);
-    if (b0 == 0)
-      return hash;
-    auto b1 = static_cast<uint32_t>(p[1]);
-    if (b1 == 0)
-      return hash * 31 + b0;
-    auto b2 = static_cast<uint32_t>(p[2]);
-    if (b2 == 0)
-      return (hash * 31 + b0) * 31 + b1;
-    auto b3 = static_cast<uint32_t>(p[3]);
-    if (b3 == 0)
-      return ((hash * 31 + b0) * 31 + b1) * 31 + b2;
-    hash = hash * (31 * 31 * 31 * 31) + b0 * (31 * 31 * 31) + b1 * (31 * 31) + b2 * 31 + b3;
-  }
-  // NOLINTEND(bugprone-signed-char-misuse,cert-str34-c)
+  return zrau_key_hash::keyHash(key);
 }
 
 // Against the remainder from a reciprocal taken at creation (Lemire, Kaser and Kurz, 2019), the
