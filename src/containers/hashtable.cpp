@@ -42,7 +42,7 @@ constexpr uint32_t kRewound = UINT32_MAX;
 // 6 % at 4,000, 35 and 36 % at 16,000, 13 and 19 % at 64,000 and 29 and 34 % at 1,000,000. It pays
 // at every size, so every table that has buckets this far ahead gets it. Asking as well for the
 // second entry of the chain, reading its head half as far ahead, as the walks did before, cost 46
-// to 51 % more than no prefetching at 16,000 and up to 7 % more at 64,000 and saved 3 to 4 % at
+// to 61 % more than no prefetching at 16,000 and up to 7 % more at 64,000 and saved 3 to 4 % at
 // 200,000, though on 32-bit x86 55 % at 1,000,000 (29 % on x86-64), and went (A/B runs of
 // 2027-01-03).
 constexpr uint32_t kPrefetchDistance = 32;
