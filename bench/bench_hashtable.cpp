@@ -3,7 +3,11 @@
 
 // The hash table against std::unordered_map (with its buckets reserved) and GHashTable (with keys
 // it copies and frees): inserting n keys into n buckets, building a table and throwing it away,
-// finding every key in random order, and iterating over the whole table.
+// finding every key in random order, and iterating over the whole table. Apart from the table, the
+// key's hash against the map's std::hash, on the same keys and on keys of 100 bytes; it is
+// compiled into this program from the library's internal header, so that an A/B run of library
+// builds finds it unchanged.
+#include "key_hash.h"
 #include "zrapputil.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -171,6 +176,34 @@ void findGlib(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// ---- The key's hash alone: the table's, and the map's std::hash ----
+
+// The 1,000 keys of the other jobs (length 0), or as many keys of the given length made of them.
+std::vector<std::string> hashedKeys(size_t length) {
+  std::vector<std::string> keys = keysFor(1000).shuffled;
+  if (length != 0)
+    for (std::string &key : keys)
+      while (key.size() != length)
+        key += key.substr(0, std::min(key.size(), length - key.size()));
+  return keys;
+}
+
+void hashOurs(benchmark::State &state) {
+  const std::vector<std::string> keys = hashedKeys(state.range(0));
+  for (auto _ : state)
+    for (const std::string &key : keys)
+      benchmark::DoNotOptimize(zrau_key_hash::keyHash(key.c_str()));
+  state.SetItemsProcessed(state.iterations() * keys.size());
+}
+
+void hashStd(benchmark::State &state) {
+  const std::vector<std::string> keys = hashedKeys(state.range(0));
+  for (auto _ : state)
+    for (const std::string &key : keys)
+      benchmark::DoNotOptimize(std::hash<std::string>()(key));
+  state.SetItemsProcessed(state.iterations() * keys.size());
+}
+
 // ---- Iterate over the whole table ----
 
 void iterateOurs(benchmark::State &state) {
@@ -214,6 +247,8 @@ BENCHMARK(lifetimeGlib)->Name("lifetime/GHashTable")->Arg(1000)->Arg(200000);
 BENCHMARK(findOurs)->Name("find/ours")->Arg(1000)->Arg(200000);
 BENCHMARK(findMap)->Name("find/unordered_map")->Arg(1000)->Arg(200000);
 BENCHMARK(findGlib)->Name("find/GHashTable")->Arg(1000)->Arg(200000);
+BENCHMARK(hashOurs)->Name("hash/ours")->Arg(0)->Arg(100);
+BENCHMARK(hashStd)->Name("hash/std::hash")->Arg(0)->Arg(100);
 BENCHMARK(iterateOurs)->Name("iterate/ours")->Arg(1000)->Arg(200000);
 BENCHMARK(iterateGlib)->Name("iterate/GHashTable")->Arg(1000)->Arg(200000);
 

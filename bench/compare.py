@@ -30,7 +30,8 @@ TARGETS = {
     ("insert", "GHashTable", None): 0.75,
     ("lifetime", "unordered_map", None): 0.75,
     ("lifetime", "GHashTable", None): 0.75,
-    ("find", "unordered_map", None): 1.0,
+    ("find", "unordered_map", "1000"): 1.0,
+    ("find", "unordered_map", "200000"): 1.0,
     ("find", "GHashTable", "1000"): 1.0,
     ("find", "GHashTable", "200000"): 1.2,
     ("iterate", "GHashTable", "1000"): 1.0,
@@ -40,7 +41,8 @@ TARGETS = {
 }
 
 # The order of the table: the header's families, then the table size.
-JOBS = ["errorname", "getopt", "u32", "strtod", "insert", "lifetime", "find", "iterate", "tokenize"]
+JOBS = ["errorname", "getopt", "u32", "strtod", "insert", "lifetime", "find", "hash", "iterate",
+        "tokenize"]
 
 UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 

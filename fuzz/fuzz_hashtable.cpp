@@ -113,11 +113,12 @@ private:
 };
 
 // Keys from a few bytes, so that equal keys and shared buckets are common; bytes from 0x80 up
-// are among them, since they hash as negative numbers. Now and then a longer key of any bytes.
+// are among them, since they hash as negative numbers. Now and then a longer key of any bytes, and
+// rarely one of up to 255 bytes, which spans several of the blocks that the table hashes at a time.
 std::string keyFrom(fuzz::Input &input) {
   const uint8_t choice = input.byte();
   if (choice >= 0xF0)
-    return input.text(40);
+    return input.text(choice == 0xFF ? 255 : 40);
   static const char kBytes[] = {'a', 'b', 'z', '\x01', '\x7F', '\x80', '\xE9', '\xFF'};
   std::string key;
   for (int length = choice % 4; length > 0; --length)
@@ -141,6 +142,21 @@ uint32_t bucketCountFrom(fuzz::Input &input, bool &largeTaken) {
 // new and cost time in proportion (a limit of 1 KiB ran a quarter fewer inputs a second).
 constexpr size_t kLongestInput = 512;
 
+// A key handed to the table offset bytes into a heap block that ends with its NUL, so that
+// AddressSanitizer sees any read past it that the table's hash does not own up to. The bytes
+// before the key are no 0: a hash that took them for part of the key, or for its end, disagrees
+// with the model's, which is the definition's one byte at a time.
+class Placed {
+public:
+  Placed(const std::string &key, size_t offset)
+      : offset_(offset), text_(std::string(offset, '\xA5') + key) {}
+  const char *get() const { return text_.get() + offset_; }
+
+private:
+  size_t offset_;
+  fuzz::Text text_;
+};
+
 class Checked {
 public:
   explicit Checked(uint32_t bucketCount) : model_(bucketCount), large_(bucketCount > 16) {
@@ -151,20 +167,20 @@ public:
   Checked &operator=(const Checked &) = delete;
 
   void insert(const std::string &key, uintptr_t value) {
-    const fuzz::Text text(key);
+    const Placed text(key, nextOffset());
     FUZZ_CHECK(ZrAuHashtableInsert(table_, text.get(), value) == ZrError_Success);
     model_.insert(key, value);
   }
 
   void find(const std::string &key) {
-    const fuzz::Text text(key);
+    const Placed text(key, nextOffset());
     FUZZ_CHECK(ZrAuHashtableFind(table_, text.get()) == model_.find(key));
   }
 
   void erase(const std::string &key) {
     if (!model_.mayDelete(key))
       return;
-    const fuzz::Text text(key);
+    const Placed text(key, nextOffset());
     ZrAuHashtableDelete(table_, text.get());
     model_.erase(key);
   }
@@ -216,7 +232,12 @@ public:
   }
 
 private:
+  // Each key goes to the table at the next of the 16 offsets in an aligned block, counted per
+  // table so that a run repeats exactly.
+  size_t nextOffset() { return placed_++ % 16; }
+
   ZrAuHashtable *table_ = nullptr;
+  size_t placed_ = 0;
   Model model_;
   ptrdiff_t last_ = -1; // the entry last handed out
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -118,6 +119,60 @@ TEST(Hashtable, HashAndBucketFollowTheDefinitionForEveryKeyLengthAndCount) {
       size_t newest = keys.rend() - std::find(keys.rbegin(), keys.rend(), keys[i]);
       EXPECT_EQ(ZrAuHashtableFind(table, page.atEnd(keys[i])), newest) << count << " buckets";
     }
+  }
+}
+
+// The table reads a key in aligned blocks, bytes before its first and past its NUL included, and
+// weighs a block's bytes by where the NUL ends the key. Keys of every length up to a few hundred
+// bytes, of bytes from 1 to 0xFF, start at every offset in a block of up to 64 bytes; bytes that
+// are no 0 lie right before and after each key, and the key whose NUL is the page's last byte is
+// followed by a page that faults. Each must land in the bucket of the definition's hash in a table
+// of 2^22 buckets and in one of the prime 1,000,003: since their product exceeds 2^32, the two
+// buckets together pin the hash down to its last bit. Each must be found where it lies, too.
+TEST(Hashtable, HashFollowsTheDefinitionAtEveryLengthAndAlignmentUpToAFaultingPage) {
+  zrtest::GuardedPage page;
+  ASSERT_TRUE(page.guarded());
+  constexpr size_t kLongest = 300;
+  constexpr size_t kOffsets = 64; // the NUL that many bytes before the page's last byte, and less
+  const std::string before(16, '\xA5');
+  std::mt19937 random(5);
+  std::vector<std::string> keys;
+  for (size_t length = 0; length <= kLongest; ++length) {
+    for (size_t offset = 0; offset < kOffsets; ++offset) {
+      std::string key;
+      for (size_t i = 0; i < length; ++i)
+        key += static_cast<char>(1 + random() % 255);
+      keys.push_back(key);
+    }
+  }
+  std::map<std::string, size_t> newest; // the value of the last key inserted with these bytes
+  for (size_t i = 0; i < keys.size(); ++i)
+    newest[keys[i]] = i + 1;
+  // Where key i lies: its NUL is i % kOffsets bytes before the page's last byte, and the bytes
+  // between are no 0, so that a block read past the NUL sees more of what a key could hold.
+  auto placed = [&](size_t i) {
+    std::string text = before + keys[i];
+    if (size_t offset = i % kOffsets; offset != 0)
+      text += '\0' + std::string(offset - 1, '\x7F');
+    return page.atEnd(text) + before.size();
+  };
+  for (uint32_t count : {4194304u, 1000003u}) {
+    Table table(count);
+    for (size_t i = 0; i < keys.size(); ++i)
+      table.insert(placed(i), i + 1);
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+      order[i] = order.size() - 1 - i; // newest first within a bucket
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return bytewiseHash(keys[a]) % count < bytewiseHash(keys[b]) % count;
+    });
+    Entries expected;
+    for (size_t i : order)
+      expected.emplace_back(keys[i], i + 1);
+    EXPECT_EQ(entriesOf(table), expected) << count << " buckets";
+    for (size_t i = 0; i < keys.size(); ++i)
+      ASSERT_EQ(ZrAuHashtableFind(table, placed(i)), newest.at(keys[i]))
+          << "key of " << keys[i].size() << " bytes, " << i % kOffsets << " before the end";
   }
 }
 

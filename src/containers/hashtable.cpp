@@ -2,6 +2,7 @@
 // Copyright (c) 2026 the libzrapputil authors
 
 // A fixed-size hash table with separate chaining, keyed by text, with one iteration cursor.
+#include "key_hash.h"
 #include "zrapputil.h"
 #include "zros.h"
 
@@ -33,12 +34,17 @@ namespace {
 
 constexpr uint32_t kRewound = UINT32_MAX;
 
-// Entries lie wherever they were allocated, so a walk over a large table would wait for memory at
-// nearly every entry. The walk asks early for the head of the bucket twice this far ahead, and for
-// the second entry of the bucket this far ahead, whose head has arrived by then. That takes 19 to
-// 56 % off the bench's iteration over 200,000 entries on x86-64 (two runs) and 55 % on 32-bit x86,
-// and 8 to 12 % off a table's lifetime there; over 1,000 entries, which the caches hold, the walk
-// takes 12 to 26 % more time with it (A/B runs of 2026-12-24).
+// Entries lie wherever they were allocated, so a walk over a table that the caches do not hold
+// waits for memory at nearly every entry. The walks ask early for the head of the chain this many
+// buckets ahead; the bucket array itself is read in order, which the processor foresees. Against no
+// prefetching, that takes 5 % off the bench's iteration over 1,000 entries on x86-64 and 3 % on
+// 32-bit x86, and 15 and 20 % at 200,000; a copy of the bench with more table sizes measured 8 and
+// 6 % at 4,000, 35 and 36 % at 16,000, 13 and 19 % at 64,000 and 29 and 34 % at 1,000,000. It pays
+// at every size, so every table that has buckets this far ahead gets it. Asking as well for the
+// second entry of the chain, reading its head half as far ahead, as the walks did before, cost 46
+// to 61 % more than no prefetching at 16,000 and up to 7 % more at 64,000 and saved 3 to 4 % at
+// 200,000, though on 32-bit x86 55 % at 1,000,000 (29 % on x86-64), and went (A/B runs of
+// 2027-01-03).
 constexpr uint32_t kPrefetchDistance = 32;
 
 void prefetch(const void *address) {
@@ -52,11 +58,8 @@ void prefetch(const void *address) {
 // Called by a walk over the buckets as it reaches bucket. It has no effect that GCC counts, and a
 // call of a function without effects is dropped, prefetches and all, unless it is inlined first.
 [[gnu::always_inline]] inline void prefetchAhead(const ZrAuHashtable *table, uint32_t bucket) {
-  if (table->bucketCount - bucket > 2 * kPrefetchDistance) {
-    prefetch(table->buckets[bucket + 2 * kPrefetchDistance]);
-    if (const Entry *ahead = table->buckets[bucket + kPrefetchDistance])
-      prefetch(ahead->next);
-  }
+  if (table->bucketCount - bucket > kPrefetchDistance)
+    prefetch(table->buckets[bucket + kPrefetchDistance]);
 }
 
 // Destroy releases the entries grouped by address, not in bucket order, which is unrelated to where
@@ -112,30 +115,10 @@ void releaseGathered(Entry **slots, uint32_t count) {
     ZrOsFree(slots[i]);
 }
 
-// Bytes count as signed, as the platform's tables were always built this way. Four bytes are
-// taken per step, hash * 31^4 + b0 * 31^3 + b1 * 31^2 + b2 * 31 + b3, which is four steps of
-// hash * 31 + byte with a quarter of the dependent multiplications. Against one byte per step, that
-// takes 17 to 28 % off the bench's finds in 1,000 entries on x86-64 (two runs) and 16 % on 32-bit
-// x86 (A/B runs of 2026-12-24).
+// Bytes count as signed, as the platform's tables were always built this way. How the hash is
+// computed fast, and what that gains, is in key_hash.h.
 inline uint32_t hashOf(const char *key) {
-  uint32_t hash = 0;
-  // NOLINTBEGIN(bugprone-signed-char-misuse,cert-str34-c): the bytes are signed, as said above
-  for (const auto *p = reinterpret_cast<const signed char *>(key);; p += 4) {
-    auto b0 = static_cast<uint32_t>(p[0]);
-    if (b0 == 0)
-      return hash;
-    auto b1 = static_cast<uint32_t>(p[1]);
-    if (b1 == 0)
-      return hash * 31 + b0;
-    auto b2 = static_cast<uint32_t>(p[2]);
-    if (b2 == 0)
-      return (hash * 31 + b0) * 31 + b1;
-    auto b3 = static_cast<uint32_t>(p[3]);
-    if (b3 == 0)
-      return ((hash * 31 + b0) * 31 + b1) * 31 + b2;
-    hash = hash * (31 * 31 * 31 * 31) + b0 * (31 * 31 * 31) + b1 * (31 * 31) + b2 * 31 + b3;
-  }
-  // NOLINTEND(bugprone-signed-char-misuse,cert-str34-c)
+  return zrau_key_hash::keyHash(key);
 }
 
 // Against the remainder from a reciprocal taken at creation (Lemire, Kaser and Kurz, 2019), the
