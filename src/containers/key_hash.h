@@ -37,9 +37,10 @@ namespace zrau_key_hash {
 
 // AddressSanitizer would report the bytes of the aligned blocks that lie beyond the key, in the
 // heap block's redzone or another object, though they are on the key's own page and never change
-// the result; the reads of the one function that makes them are left unchecked.
+// the result, and ThreadSanitizer would take them for a read racing with another thread's writes
+// to that object; the reads of the one function that makes them are left unchecked by both.
 #if defined(__GNUC__)
-#define ZRAU_READS_WHOLE_BLOCKS __attribute__((no_sanitize_address))
+#define ZRAU_READS_WHOLE_BLOCKS __attribute__((no_sanitize("address", "thread")))
 #else
 #define ZRAU_READS_WHOLE_BLOCKS
 #endif
