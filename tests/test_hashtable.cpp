@@ -44,6 +44,21 @@ private:
   ZrAuHashtable *table_ = nullptr;
 };
 
+// What a table of count buckets that was given each keys[i] with the value i + 1 hands out, by the
+// definition's hash: bucket by bucket, newest first within a bucket.
+Entries definitionOrder(const std::vector<std::string> &keys, uint32_t count) {
+  std::vector<size_t> order(keys.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = order.size() - 1 - i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return bytewiseHash(keys[a]) % count < bytewiseHash(keys[b]) % count;
+  });
+  Entries expected;
+  for (size_t i : order)
+    expected.emplace_back(keys[i], i + 1);
+  return expected;
+}
+
 // The bucket a key lands in, seen from the iteration order: a table holds one single-byte marker
 // key per bucket (the byte's value is its own hash), and a key inserted after them comes out just
 // before the marker of its bucket.
@@ -105,16 +120,7 @@ TEST(Hashtable, HashAndBucketFollowTheDefinitionForEveryKeyLengthAndCount) {
     Table table(count);
     for (size_t i = 0; i < keys.size(); ++i)
       table.insert(page.atEnd(keys[i]), i + 1);
-    std::vector<size_t> order(keys.size());
-    for (size_t i = 0; i < order.size(); ++i)
-      order[i] = order.size() - 1 - i; // newest first within a bucket
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      return bytewiseHash(keys[a]) % count < bytewiseHash(keys[b]) % count;
-    });
-    Entries expected;
-    for (size_t i : order)
-      expected.emplace_back(keys[i], i + 1);
-    EXPECT_EQ(entriesOf(table), expected) << count << " buckets";
+    EXPECT_EQ(entriesOf(table), definitionOrder(keys, count)) << count << " buckets";
     for (size_t i = 0; i < keys.size(); ++i) {
       size_t newest = keys.rend() - std::find(keys.rbegin(), keys.rend(), keys[i]);
       EXPECT_EQ(ZrAuHashtableFind(table, page.atEnd(keys[i])), newest) << count << " buckets";
@@ -160,16 +166,7 @@ TEST(Hashtable, HashFollowsTheDefinitionAtEveryLengthAndAlignmentUpToAFaultingPa
     Table table(count);
     for (size_t i = 0; i < keys.size(); ++i)
       table.insert(placed(i), i + 1);
-    std::vector<size_t> order(keys.size());
-    for (size_t i = 0; i < order.size(); ++i)
-      order[i] = order.size() - 1 - i; // newest first within a bucket
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      return bytewiseHash(keys[a]) % count < bytewiseHash(keys[b]) % count;
-    });
-    Entries expected;
-    for (size_t i : order)
-      expected.emplace_back(keys[i], i + 1);
-    EXPECT_EQ(entriesOf(table), expected) << count << " buckets";
+    EXPECT_EQ(entriesOf(table), definitionOrder(keys, count)) << count << " buckets";
     for (size_t i = 0; i < keys.size(); ++i)
       ASSERT_EQ(ZrAuHashtableFind(table, placed(i)), newest.at(keys[i]))
           << "key of " << keys[i].size() << " bytes, " << i % kOffsets << " before the end";
