@@ -23,6 +23,7 @@ or time zone.
 """
 
 import argparse
+import contextlib
 import gzip
 import json
 import os
@@ -76,10 +77,17 @@ def mode_of(path):
     return 0o755 if stat.S_ISDIR(mode) or mode & 0o111 else 0o644
 
 
-def write_tar(folder, archive, epoch):
+@contextlib.contextmanager
+def tar_gz(archive, **options):
+    """A .tar.gz to write into (tarfile.open's options), compressed without a name or a time."""
     with open(archive, "wb") as file, gzip.GzipFile(filename="", mode="wb", fileobj=file,
                                                     mtime=0, compresslevel=9) as compressed, \
-            tarfile.open(fileobj=compressed, mode="w", format=tarfile.GNU_FORMAT) as tar:
+            tarfile.open(fileobj=compressed, mode="w", **options) as tar:
+        yield tar
+
+
+def write_tar(folder, archive, epoch):
+    with tar_gz(archive, format=tarfile.GNU_FORMAT) as tar:
         for relative in members(folder):
             path = Path(folder, relative)
             info = tar.gettarinfo(path, arcname=relative.as_posix())

@@ -34,7 +34,6 @@ import argparse
 import datetime
 import email.utils
 import glob
-import gzip
 import hashlib
 import io
 import os
@@ -123,12 +122,8 @@ def source_archive(version: str, out: str) -> str:
                 sys.exit(f"release: the top entry of debian/changelog is {top}, not {version}, "
                          "the release's: add its entry first (CONTRIBUTING.md)")
             added[prefix + "debian/changelog"] = snapshot_entry(version) + changelog
-        with open(name, "wb") as file, gzip.GzipFile(
-            filename="", mode="wb", fileobj=file, mtime=0, compresslevel=9
-        ) as compressed, tarfile.open(
-            fileobj=compressed, mode="w", format=tarfile.PAX_FORMAT,
-            pax_headers=source.pax_headers,
-        ) as archive:
+        with package.tar_gz(name, format=tarfile.PAX_FORMAT,
+                            pax_headers=source.pax_headers) as archive:
             for member in members:
                 if member.name in added:
                     continue
