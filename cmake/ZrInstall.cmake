@@ -61,10 +61,26 @@ if(TARGET zrstatus)
   install(TARGETS zrstatus EXPORT zrapputilToolTargets RUNTIME COMPONENT tool)
 endif()
 
+# The archives' name (tools/package.py): on Windows this stem and the C runtime, which the README
+# and the package's refusals name.
+set(ZRAPPUTIL_PACKAGE_NAME ${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-${CMAKE_SYSTEM_NAME})
+# Elsewhere it strips the binaries and splits off their debug information with binutils: a missing
+# tool is named now, and the script refuses to make broken archives.
+set(zrapputil_missing_tools "")
+foreach(tool IN ITEMS strip objcopy readelf)
+  string(TOUPPER ${tool} variable)
+  if(NOT WIN32 AND NOT EXISTS "${CMAKE_${variable}}")
+    list(APPEND zrapputil_missing_tools "${tool} (Debian: binutils)")
+  endif()
+endforeach()
+if(zrapputil_missing_tools)
+  list(JOIN zrapputil_missing_tools ", " zrapputil_missing_tools)
+  message(WARNING "tools/package.py cannot make this build's archives without "
+                  "${zrapputil_missing_tools}: install them and configure again.")
+endif()
 if(WIN32)
-  # The ZIPs are named after this stem and the C runtime (ZrPackage.cmake); the README and the
-  # package's refusals name them.
   set(ZRAPPUTIL_PACKAGE_ZIP_STEM lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-win32)
+  set(ZRAPPUTIL_PACKAGE_NAME ${ZRAPPUTIL_PACKAGE_ZIP_STEM}-${ZRAPPUTIL_WINDOWS_RUNTIME})
   # As Windows users lay out an installation: beside MinGW's import library the one for
   # Microsoft's linkers, if it was made, and the .def it came from; a short README.txt and the
   # licence at the top, both with Windows line ends, and the manual page as text.

@@ -5,7 +5,7 @@
 the corpus: a path that is not there, a folder that holds no file, and a folder with an entry that
 cannot be read (a link to nothing; not on Windows, whose programs see no such links here).
 
-    check_replay.py [--emulator WORD]... [--windows] PROGRAM WORK_DIR
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_replay.py PROGRAM WORK_DIR
 """
 
 import shutil
@@ -16,7 +16,6 @@ import harness
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    arguments.add_argument("--windows", action="store_true")
     arguments.add_argument("program")
     arguments.add_argument("work_dir", type=Path)
     given = arguments.parse_args()
@@ -30,7 +29,7 @@ def main():
                   err_matches=r"\Acannot read [^\n]*/missing: [^\n]+\n\Z")
     checks.expect([*program, work / "empty"], status=None, out="",
                   err="no inputs: the folders named hold no files\n")
-    if not given.windows:
+    if given.system != "Windows":
         (work / "unreadable").mkdir()
         (work / "unreadable" / "input").write_bytes(b"")
         (work / "unreadable" / "link").symlink_to(work / "nothing")

@@ -5,12 +5,11 @@
 the kind the command takes: `cmake --preset` a configure preset, `cmake --build --preset` a build
 preset, `ctest --preset` a test preset, `cmake --workflow --preset` a workflow preset.
 
-    check_doc_presets.py SOURCE_DIR
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_doc_presets.py
 """
 
 import json
 import re
-from pathlib import Path
 
 import harness
 
@@ -18,9 +17,7 @@ COMMAND = re.compile(r"(cmake|ctest)( --(build|workflow))? --preset[ =]([A-Za-z0
 
 
 def main():
-    arguments = harness.parser(__doc__.splitlines()[0])
-    arguments.add_argument("source_dir", type=Path)
-    source = arguments.parse_args().source_dir
+    source = harness.parser(__doc__.splitlines()[0]).parse_args().source_dir
     presets = json.loads((source / "CMakePresets.json").read_text(encoding="utf-8"))
     names = {kind: {preset["name"] for preset in presets.get(f"{kind}Presets", [])}
              for kind in ("configure", "build", "test", "workflow")}

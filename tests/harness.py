@@ -18,6 +18,7 @@ command as it is, an empty one too.
 """
 
 import argparse
+import json
 import os
 import re
 import shlex
@@ -76,11 +77,24 @@ def _report(command, result, problems):
             + f"\n  standard error:\n{result.err}")
 
 
+def facts():
+    """The build's facts, build.json (cmake/ZrBuildFacts.cmake), which ctest names in
+    ZRAPPUTIL_BUILD_FACTS; to run a driver by hand, set it so. Facts named *_dir are Paths."""
+    path = os.environ.get("ZRAPPUTIL_BUILD_FACTS")
+    if not path:
+        raise Failure("ZRAPPUTIL_BUILD_FACTS names no build.json: run the driver through ctest, "
+                      "or set it to the build folder's build.json")
+    found = json.loads(Path(path).read_text(encoding="utf-8"))
+    return {name: Path(value) if name.endswith("_dir") else value
+            for name, value in found.items()}
+
+
 def parser(description):
-    """An argument parser that takes --emulator, once for each word of the command through which
-    the suite's own programs run (qemu or Wine in a cross build)."""
+    """An argument parser whose results hold the build's facts as well (facts()), among them
+    emulator, the words of the command through which the suite's own programs run (qemu or Wine
+    in a cross build)."""
     arguments = argparse.ArgumentParser(description=description)
-    arguments.add_argument("--emulator", action="append", default=[], metavar="WORD")
+    arguments.set_defaults(**facts())
     return arguments
 
 

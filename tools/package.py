@@ -7,7 +7,7 @@
     tools/package.py BUILD [--out FOLDER] [--config CONFIG]
 
 into FOLDER (by default BUILD/packages), from what `cmake --install` puts in place and from the
-description the build wrote, BUILD/package.json (cmake/ZrPackage.cmake):
+facts the build wrote, BUILD/build.json (cmake/ZrBuildFacts.cmake):
 
     Linux:    zrapputil-VERSION-Linux.tar.gz, the whole installation under one folder of that
               name, to unpack anywhere, its binaries stripped; zrapputil-VERSION-Linux-dbgsym.tar.gz,
@@ -145,40 +145,62 @@ def split_debug(top, debug_root, tools):
         run(tools["objcopy"], f"--add-gnu-debuglink={debug}", binary)
 
 
+def description(build, config):
+    """The build's facts (build.json, written by cmake/ZrBuildFacts.cmake) and what to pack from
+    them: on Linux one .tar.gz of the whole installation, with its binaries' debug information in
+    a second one; on Windows a ZIP per C runtime, named after it, since a program and the DLL must
+    share one, of every component but the PDBs, and where the build makes PDBs a ZIP of them."""
+    facts_file = build / f"build-{config}.json"
+    if not config or not facts_file.exists():
+        facts_file = build / "build.json"
+    try:
+        facts = json.loads(facts_file.read_text(encoding="utf-8"))
+    except FileNotFoundError:
+        fail(f"{build} has no {facts_file.name}: not a configured build of libzrapputil"
+             + ("" if config else ", or a multi-configuration one (say --config)"))
+    if not facts["package_name"]:
+        fail(f"{build} installs nothing (ZRAPPUTIL_INSTALL=OFF, or a part of another project)")
+    if facts["system"] == "Windows":
+        archives = [("", ["runtime", "development", "tool", "standin"])]
+        if facts["pdbs"]:
+            archives.append(("-symbols", ["symbols"]))
+        return facts, "zip", archives
+    # A build for /usr carries no search path, so its archive could not be unpacked just anywhere.
+    if facts["prefix"] == "/usr":
+        fail("a build for /usr makes no .tar.gz, which could not be unpacked anywhere but /usr: "
+             "configure another prefix, or make the Debian packages with dpkg-buildpackage "
+             "(debian/)")
+    # The binaries are stripped and their debug information split off with these.
+    missing = [f"{name} (CMAKE_{name.upper()}={facts[name] or 'not found'}; Debian: binutils)"
+               for name in ("strip", "objcopy", "readelf")
+               if not facts[name] or not shutil.which(facts[name])]
+    if missing:
+        fail(f"the archives of {build} need {', '.join(missing)}: install them and configure "
+             "again")
+    return facts, "tar.gz", [("", [])]
+
+
 def package(build, out, config=None):
     """Writes the build's archives into out and returns their paths; config is the configuration
     of a multi-configuration build."""
     build = Path(build).resolve()
-    try:
-        description = json.loads((build / "package.json").read_text(encoding="utf-8"))
-    except FileNotFoundError:
-        fail(f"{build} has no package.json: not a configured build of libzrapputil, or one that "
-             "installs nothing (ZRAPPUTIL_INSTALL=OFF)")
-    if description.get("refusal"):
-        fail(description["refusal"])
-    missing = [f"{name} ({variable}={path or 'not found'}; Debian: {debian})"
-               for name, (variable, path, debian) in description.get("tools", {}).items()
-               if not path or not shutil.which(path)]
-    if missing:
-        fail(f"the archives of {build} need {', '.join(missing)}: install them and configure "
-             "again")
-    tools = {name: path for name, (_, path, _) in description.get("tools", {}).items()}
-    epoch = int(os.environ.get("SOURCE_DATE_EPOCH") or description["epoch"])
-    name = description["name"]
+    facts, form, archives = description(build, config)
+    epoch = int(os.environ.get("SOURCE_DATE_EPOCH") or facts["epoch"])
+    name = facts["package_name"]
     out = Path(out)
     out.mkdir(parents=True, exist_ok=True)
     made = []
     with tempfile.TemporaryDirectory(prefix="zrapputil-package.") as work:
-        for part in description["archives"]:
-            stage = Path(work, part["suffix"] or "main")
-            install(build, stage / name, part["components"], config)
-            archive = out / f"{name}{part['suffix']}.{description['format']}"
-            if description["format"] == "zip":
+        for suffix, components in archives:
+            stage = Path(work, suffix or "main")
+            install(build, stage / name, components, config)
+            archive = out / f"{name}{suffix}.{form}"
+            if form == "zip":
                 write_zip(stage, archive, epoch)
                 made.append(archive)
                 continue
             symbols = Path(work, "debug")
-            split_debug(stage / name, symbols / name / "lib" / "debug", tools)
+            split_debug(stage / name, symbols / name / "lib" / "debug", facts)
             write_tar(stage, archive, epoch)
             made.append(archive)
             if symbols.exists():

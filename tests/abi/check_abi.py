@@ -8,8 +8,7 @@ added status code included, until the description is written anew in the same co
     cmake --build --preset default --target abi-update
 The library's own types behind its opaque pointers are not part of the interface and not compared.
 
-    check_abi.py --source-dir DIR --objdump OBJDUMP --abidw ABIDW --abidiff ABIDIFF [--update]
-                 LIBRARY
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_abi.py [--update] LIBRARY
 
 The description is of the 64-bit Linux library, read from its debug information: other builds
 skip the check, as does a system without abigail-tools (the check is optional there); --update,
@@ -21,7 +20,6 @@ not, compares and writes it alike, and writing it from an unchanged library chan
 import re
 import shutil
 import sys
-from pathlib import Path
 
 import harness
 
@@ -30,10 +28,6 @@ UPDATE = "cmake --build --preset default --target abi-update"
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    arguments.add_argument("--source-dir", required=True, type=Path)
-    arguments.add_argument("--objdump", required=True)
-    arguments.add_argument("--abidw", required=True)
-    arguments.add_argument("--abidiff", required=True)
     arguments.add_argument("--update", action="store_true")
     arguments.add_argument("library")
     given = arguments.parse_args()

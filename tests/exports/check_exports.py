@@ -8,17 +8,16 @@ objdump -p, readelf for the dependency each import is bound to) and Windows DLLs
 export and import tables), and of a static library's archive what applies to it (readelf -s for
 ELF objects; nm and the linker's directives for COFF ones).
 
-    check_exports.py LIBRARY [--role zrapputil|zros] [--sanitized] [--runtime ucrt|msvcrt]
-                     [--expect-refusal REGEX] --nm NM --objdump OBJDUMP [--readelf READELF]
-                     --exports NAME... --services NAME...
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json \\
+        check_exports.py LIBRARY [--role zrapputil|zros] [--expect-refusal REGEX]
 
---exports are the functions that include/zrapputil.h declares with ZRAU_API, --services those
-that src/os/zros.h declares with ZROS_API, both as the build derived them (ZrExports.cmake). Role
-zrapputil (the default) checks the library, which exports the former and imports the latter;
-zros the stand-in OS services, which export the latter. LIBRARY comes first, since the lists take
-every name after them. A sanitized build also depends on the sanitizers' shared runtimes.
---runtime is the C runtime of a Windows build (ZRAPPUTIL_WINDOWS_RUNTIME): the universal one (the
-default), reached through its api-ms-win-crt-*.dll forwarders or ucrtbase.dll, or msvcrt.dll.
+The build's facts give the tools and the lists: exports, the functions that include/zrapputil.h
+declares with ZRAU_API, and services, those that src/os/zros.h declares with ZROS_API, both as
+the build derived them (ZrExports.cmake). Role zrapputil (the default) checks the library, which
+exports the former and imports the latter; zros the stand-in OS services, which export the latter.
+A sanitized build also depends on the sanitizers' shared runtimes. A Windows build's C runtime
+(ZRAPPUTIL_WINDOWS_RUNTIME) is the universal one, reached through its api-ms-win-crt-*.dll
+forwarders or ucrtbase.dll, or msvcrt.dll.
 With --expect-refusal the check must refuse the library, for a reason that the regular
 expression matches whole.
 """
@@ -62,21 +61,14 @@ def matches(pattern, *command):
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
     arguments.add_argument("library", type=Path)
-    arguments.add_argument("--nm", required=True)
-    arguments.add_argument("--objdump", required=True)
-    arguments.add_argument("--readelf", default="")
     arguments.add_argument("--role", choices=("zrapputil", "zros"), default="zrapputil")
-    arguments.add_argument("--exports", nargs="+", required=True, metavar="NAME")
-    arguments.add_argument("--services", nargs="+", required=True, metavar="NAME")
-    arguments.add_argument("--sanitized", action="store_true")
-    arguments.add_argument("--runtime", choices=("ucrt", "msvcrt"), default="ucrt")
     arguments.add_argument("--expect-refusal", metavar="REGEX")
     given = arguments.parse_args()
     library = given.library
     nm = harness.tool("nm", INSTALL, given.nm)
     objdump = harness.tool("objdump", INSTALL, given.objdump)
 
-    pe_runtime_dlls, pe_printf_imports = pe_runtime(given.runtime)
+    pe_runtime_dlls, pe_printf_imports = pe_runtime(given.windows_runtime)
     if given.role == "zrapputil":
         exports = given.exports
         imports = given.services
@@ -91,7 +83,7 @@ def main():
         elf_dependencies = [r"libc\.so\.[0-9]+"]
         pe_dependencies = [r"kernel32\.dll", *pe_runtime_dlls]
         pe_imports_from = {}
-    if given.sanitized:
+    if given.sanitize:
         elf_dependencies += ELF_SANITIZERS
 
     checks = harness.Checks(f"{library}")

@@ -4,7 +4,7 @@
 
 """Checks that the top entry of debian/changelog is for these sources.
 
-    check_debian_changelog.py CHANGELOG SOURCE_VERSION BUILD_VERSION
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_debian_changelog.py
 
 Its upstream version (the Debian version without its revision) must be the sources' own version
 (1.2.0~dev between releases, 1.2.0 in a release's commit) or the build's (a snapshot's, which the
@@ -52,7 +52,6 @@ def main(changelog: str, source_version: str, build_version: str) -> int:
 
 if __name__ == "__main__":
     arguments = harness.parser(__doc__.splitlines()[0])
-    for name in ("changelog", "source_version", "build_version"):
-        arguments.add_argument(name)
     given = arguments.parse_args()
-    sys.exit(main(given.changelog, given.source_version, given.build_version))
+    sys.exit(main(given.source_dir / "debian" / "changelog", given.version_source,
+                  given.version_full))

@@ -8,13 +8,12 @@ a second, small build whose libdir is absolute and lies outside its prefix; and 
 hand's archive from tools/package.py, unpacked. The library as a part of an outside project, and static,
 are check_switches.py's.
 
-    check_package.py <the options of installed.py> --runpath=RUNPATH [--manual] [--man MAN]
-                     --exports NAME...
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_package.py --work-dir DIR
 
-RUNPATH is the library's install RPATH, empty for a build whose libdir is a system directory,
-which carries no search path: its installation is then found through LD_LIBRARY_PATH, as the
-system's own would be. --manual says that the reference's manual pages are built; --exports are
-the library's entry points, which the build reads from the header.
+The build's facts give the library's install RPATH (runpath), empty for a build whose libdir is a
+system directory, which carries no search path: its installation is then found through
+LD_LIBRARY_PATH, as the system's own would be. Where the build makes the reference (docs), its
+manual pages are checked too, and read with man where the build found it.
 """
 
 import os
@@ -149,7 +148,8 @@ def check_archive(given, checks):
     and the example builds against it with its CMake package and with pkg-config's flags, and
     runs. Debian packages have a test of their own."""
     work = given.work_dir
-    harness.run([sys.executable, "-B", given.packer, given.build_dir, "--out", work / "archive",
+    harness.run([sys.executable, "-B", installed.packer(given), given.build_dir,
+                 "--out", work / "archive",
                  *(["--config", given.config] if given.config else [])])
     place = work / "odd place"
     for pattern in ("*-Linux.tar.gz", "*-Linux-dbgsym.tar.gz"):
@@ -186,17 +186,14 @@ def check_archive(given, checks):
     checks.expect([build / "example", *example_args], out=example_output, strip=True)
     flags = harness.run([installed.pkg_config(given), "--cflags", "--libs", "zrapputil"],
                         env=harness.environment(PKG_CONFIG_PATH=libdir / "pkgconfig"))
-    harness.run([given.c_compiler, *given.c_flags, example, *shlex.split(flags),
+    harness.run([given.c_compiler, *installed.compiler_flags(given, "c"), example,
+                 *shlex.split(flags),
                  f"-Wl,-rpath,{libdir}", "-o", build / "pc_example"])
     checks.expect([build / "pc_example", *example_args], out=example_output, strip=True)
 
 
 def main():
     arguments = installed.parser(__doc__.splitlines()[0])
-    arguments.add_argument("--runpath", required=True)
-    arguments.add_argument("--manual", action="store_true")
-    arguments.add_argument("--man", default=None)
-    arguments.add_argument("--exports", nargs="+", required=True)
     given = arguments.parse_args()
     work = given.work_dir
     shutil.rmtree(work, ignore_errors=True)
@@ -207,7 +204,7 @@ def main():
     prefix = work / "relative"
     harness.run([given.cmake, "--install", given.build_dir, *installed.config(given),
                  "--prefix", prefix])
-    check_installation(given, checks, prefix, prefix / given.libdir, given.manual,
+    check_installation(given, checks, prefix, prefix / given.libdir, given.docs,
                        bool(given.runpath))
 
     if given.runpath:

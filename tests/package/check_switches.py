@@ -11,7 +11,7 @@
     folder, GoogleTest missing; a missing packaging tool is named, and tools/package.py refuses; a build
     for /usr makes no .tar.gz.
 
-    check_switches.py <the options of installed.py> --nm NM --readelf READELF
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_switches.py --work-dir DIR
 """
 
 import re
@@ -45,7 +45,7 @@ def expect_refused(given, checks, source, build, expected, *options):
 def expect_packing_refused(given, checks, build, expected):
     """tools/package.py must refuse the build, saying expected, before anything is built or
     installed."""
-    command = [sys.executable, "-B", given.packer, build, "--out", build / "packages"]
+    command = [sys.executable, "-B", installed.packer(given), build, "--out", build / "packages"]
     result = checks.expect(command, status=None)
     checks.check(re.search(expected, result.out + result.err),
                  f"{harness.shown(command)}: did not say '{expected}':\n{result.out}{result.err}")
@@ -64,9 +64,7 @@ def find_libdir(prefix):
 
 def check_exports(given, library, role):
     """The exports test's check, on an archive."""
-    harness.run_driver("exports/check_exports.py", library, "--role", role, "--nm", given.nm,
-                       "--objdump", given.objdump, "--readelf", given.readelf,
-                       "--exports", *given.exports, "--services", *given.services)
+    harness.run_driver("exports/check_exports.py", library, "--role", role)
 
 
 def check_static(given, checks):
@@ -172,11 +170,6 @@ def check_refusals(given, checks):
 
 def main():
     arguments = installed.parser(__doc__.splitlines()[0])
-    arguments.add_argument("--nm", required=True)
-    arguments.add_argument("--readelf", required=True)
-    # The export lists of the library and of the OS services, for the check of the archives.
-    arguments.add_argument("--exports", nargs="+", required=True, metavar="NAME")
-    arguments.add_argument("--services", nargs="+", required=True, metavar="NAME")
     given = arguments.parse_args()
     shutil.rmtree(given.work_dir, ignore_errors=True)
     given.work_dir.mkdir(parents=True)

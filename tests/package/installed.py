@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-"""What the installation tests (check_package.py, check_switches.py) share: the build's facts as
-options, building outside projects the way the build at hand is built, building the outside
+"""What the installation tests (check_package.py, check_switches.py) share: their options,
+building outside projects the way the build at hand is built, building the outside
 consumers of tests/package/consumer against an installation, and checking installed files and
 their dynamic sections.
 """
@@ -17,30 +17,25 @@ CONSUMER = Path(__file__).resolve().parent / "consumer"
 
 
 def parser(description):
-    """The options that both drivers take from the build (see the package section of
-    tests/CMakeLists.txt); the flags are each one string, split as a shell would."""
+    """The build's facts (harness.facts()) and --work-dir, the test's own folder."""
     arguments = harness.parser(description)
-    add = arguments.add_argument
-    for name in ("source-dir", "build-dir", "work-dir"):
-        add(f"--{name}", type=Path, required=True)
-    for name in ("cmake", "ctest", "packer", "generator", "make-program", "c-compiler",
-                 "cxx-compiler", "objdump", "libdir", "bindir", "includedir", "mandir", "docdir",
-                 "version", "version-full"):
-        add(f"--{name}", required=True)
-    # Empty in a build without a build type or a toolchain file.
-    add("--config", default="")
-    add("--build-type", default="")
-    add("--toolchain-file", default="")
-    add("--c-flags", type=shlex.split, default=[])
-    add("--cxx-flags", type=shlex.split, default=[])
-    # Not given where the build found no pkg-config: the one on PATH then, or a failure saying
-    # what to install.
-    add("--pkg-config", default=None)
+    arguments.add_argument("--work-dir", type=Path, required=True)
     return arguments
 
 
+def packer(given):
+    return given.source_dir / "tools" / "package.py"
+
+
 def pkg_config(given):
-    return harness.tool("pkg-config", "Debian: pkgconf", given.pkg_config)
+    """The pkg-config the build found, else the one on PATH, else a failure saying what to
+    install."""
+    return harness.tool("pkg-config", "Debian: pkgconf", given.pkg_config or None)
+
+
+def compiler_flags(given, language):
+    """The build's flags for C or C++, split as a shell would."""
+    return shlex.split(given.c_flags if language == "c" else given.cxx_flags)
 
 
 def config(given):
@@ -107,9 +102,10 @@ def check_consumers(given, checks, build, libdir, runpath, *pkg_config_options, 
     if runpath:
         flags.append(f"-Wl,-rpath,{libdir}")
     warnings = ["-Wall", "-Wextra", "-Werror", "-pedantic"]
-    harness.run([given.c_compiler, *given.c_flags, "-std=c99", *warnings, CONSUMER / "consumer.c",
+    harness.run([given.c_compiler, *compiler_flags(given, "c"), "-std=c99", *warnings,
+                 CONSUMER / "consumer.c",
                  *flags, "-o", Path(build) / "pc_consumer_c"], env=env)
-    harness.run([given.cxx_compiler, *given.cxx_flags, "-std=c++17", *warnings,
+    harness.run([given.cxx_compiler, *compiler_flags(given, "cxx"), "-std=c++17", *warnings,
                  CONSUMER / "consumer.cpp", *flags, "-o", Path(build) / "pc_consumer_cpp"],
                 env=env)
     for kind in ("consumer", "pc_consumer"):

@@ -5,7 +5,8 @@
 output once into a file and once into a pipe (as test harnesses take it), and checks that every
 line comes out in program order both times.
 
-    check_printf_order.py [--emulator WORD]... --work-dir DIR PROGRAM [ARGUMENT]...
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json \\
+        check_printf_order.py --work-dir DIR PROGRAM [ARGUMENT]...
 """
 
 import argparse

@@ -6,8 +6,7 @@ default flags (SafeSEH among them), against the import library zrapputil.lib. KE
 universal runtime's import libraries come from this folder's .def files, so that no Windows SDK is
 needed; /nodefaultlib keeps the linker from looking for the SDK's.
 
-    build_msvc_program.py --clang-cl PATH --lld-link PATH --llvm-dlltool PATH
-                          --llvm-rc PATH --llvm-mt PATH --include-dir DIR
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json build_msvc_program.py --include-dir DIR
                           --import-library zrapputil.lib --program EXE
 
 The drivers of the package's tests use its functions too.
@@ -18,12 +17,6 @@ from pathlib import Path
 import harness
 
 HERE = Path(__file__).resolve().parent
-
-
-def add_tool_options(arguments):
-    """The options that name the Microsoft-style tools; a project of CMake's needs them all."""
-    for name in ("clang-cl", "lld-link", "llvm-dlltool", "llvm-rc", "llvm-mt"):
-        arguments.add_argument(f"--{name}", required=True)
 
 
 def make_sdk_libraries(dlltool, folder):
@@ -53,7 +46,6 @@ def build(tools, include_dir, import_library, program):
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    add_tool_options(arguments)
     arguments.add_argument("--include-dir", required=True)
     arguments.add_argument("--import-library", required=True)
     arguments.add_argument("--program", required=True)

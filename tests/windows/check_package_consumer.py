@@ -15,11 +15,8 @@
                 that names both runtimes and the remedies
   incomplete    a package folder without its import library: refused at configure time
 
-    check_package_consumer.py [--emulator WORD]... --cmake PATH --packer PATH --build-dir DIR
-                              --source-dir DIR --work-dir DIR --runtime ucrt|msvcrt
-                              --generator NAME --make-program PATH --clang-cl PATH
-                              --lld-link PATH --llvm-dlltool PATH --llvm-rc PATH --llvm-mt PATH
-                              CASE
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json \
+        check_package_consumer.py --work-dir DIR CASE
 """
 
 import os
@@ -41,7 +38,8 @@ def unpack(given):
     shutil.rmtree(given.work_dir, ignore_errors=True)
     zips = given.work_dir / "zips"
     zips.mkdir(parents=True)
-    harness.run([sys.executable, "-B", given.packer, given.build_dir, "--out", zips])
+    harness.run([sys.executable, "-B", given.source_dir / "tools" / "package.py", given.build_dir,
+                 "--out", zips])
     found = sorted(zips.glob("*.zip"))
     if not found:
         raise harness.Failure(f"tools/package.py made no ZIP in {zips}")
@@ -88,7 +86,6 @@ class Consumer:
     def expect_printf_order(self, program, *arguments):
         given = self.given
         harness.run_driver("printf_order/check_printf_order.py",
-                           *(f"--emulator={word}" for word in given.emulator),
                            "--work-dir", self.folder / "order", program, *arguments)
 
 
@@ -106,7 +103,7 @@ def msvc_case(consumer, prefix, refusal):
     source = HERE / "msvc_consumer"
     option = f"-DCMAKE_TOOLCHAIN_FILE={toolchain}"
     ucrt = RUNTIME_NAMES["ucrt"]
-    if given.runtime == "msvcrt":
+    if given.windows_runtime == "msvcrt":
         messages = consumer.configure(source, True, option)
         consumer.expect_message(
             messages, refusal, f" compiler, which is Microsoft-style, builds for {ucrt}\\. .* ",
@@ -138,19 +135,19 @@ def mingw_case(consumer, prefix, refusal):
     source = HERE / "mingw_consumer"
     toolchain = f"-DCMAKE_TOOLCHAIN_FILE={given.source_dir / 'cmake/mingw-w64-i686.cmake'}"
     if given.case == "mingw":
-        consumer.configure(source, False, toolchain, *flags[given.runtime])
+        consumer.configure(source, False, toolchain, *flags[given.windows_runtime])
         consumer.build()
         consumer.expect_printf_order(consumer.folder / "printf_order.exe")
         consumer.checks.expect([*given.emulator, consumer.folder / "consumer_cpp.exe"],
                                out="C++: Busy", strip=True)
         return
-    other = "msvcrt" if given.runtime == "ucrt" else "ucrt"
+    other = "msvcrt" if given.windows_runtime == "ucrt" else "ucrt"
     messages = consumer.configure(source, True, toolchain, *flags[other])
     consumer.expect_message(
         messages, refusal, f" C compiler \\([^)]*\\) builds for {RUNTIME_NAMES[other]}\\. .* ",
         f"Either take {VERSION_ZIP}-{other}\\.zip, the package built for {RUNTIME_NAMES[other]}, ",
         "or build this project for ")
-    if given.runtime == "ucrt":
+    if given.windows_runtime == "ucrt":
         prefix_pattern = re.escape(str(prefix))
         consumer.expect_message(
             messages, "configure it with ",
@@ -180,12 +177,7 @@ CASES = {"msvc": msvc_case, "mingw": mingw_case, "mingw_other": mingw_case,
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    for option in ("--cmake", "--packer", "--generator", "--make-program"):
-        arguments.add_argument(option, required=True)
-    for option in ("--build-dir", "--source-dir", "--work-dir"):
-        arguments.add_argument(option, required=True, type=Path)
-    arguments.add_argument("--runtime", required=True, choices=("ucrt", "msvcrt"))
-    build_msvc_program.add_tool_options(arguments)
+    arguments.add_argument("--work-dir", required=True, type=Path)
     arguments.add_argument("case", choices=("unpack", *CASES))
     given = arguments.parse_args()
     if given.case == "unpack":
@@ -203,7 +195,7 @@ def main():
     dlls = sorted([*unpacked.rglob("zrapputil.dll"), *unpacked.rglob("zros.dll")])
     # The folder as a pattern: a development version's name holds a '+'.
     refusal = (f"zrapputil cannot be used by this project: the package in "
-               f"{re.escape(str(prefix))} is built for {RUNTIME_NAMES[given.runtime]}, but this "
+               f"{re.escape(str(prefix))} is built for {RUNTIME_NAMES[given.windows_runtime]}, but this "
                f"project's")
     consumer = Consumer(given, package_dir, dlls)
     CASES[given.case](consumer, prefix, refusal)

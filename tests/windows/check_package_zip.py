@@ -6,14 +6,9 @@ a Windows user would: unpacked into one folder, a program built the Microsoft wa
 include/ and lib/zrapputil.lib, and an outside MinGW project that finds its CMake package; both run
 beside its DLLs, as does its zrstatus.exe.
 
-    check_package_zip.py [--emulator WORD]... --cmake PATH --packer PATH --build-dir DIR
-                         --source-dir DIR --work-dir DIR --package NAME --runtime ucrt|msvcrt
-                         [--symbols] [--specs FILE] [--docs] [--runtime-flag=FLAG]...
-                         --generator NAME --make-program PATH --toolchain-file FILE
-                         --clang-cl PATH --lld-link PATH --llvm-dlltool PATH --llvm-rc PATH
-                         --llvm-mt PATH
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_package_zip.py --work-dir DIR
 
-NAME is the file name of the library's ZIP without .zip; the ZIPs are written into the work folder.
+The ZIPs, named as the build's facts say (package_name), are written into the work folder.
 """
 
 import re
@@ -73,31 +68,22 @@ def check_readme(readme, package, runtime):
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    for option in ("--cmake", "--packer", "--package", "--generator", "--make-program",
-                   "--toolchain-file"):
-        arguments.add_argument(option, required=True)
-    for option in ("--build-dir", "--source-dir", "--work-dir"):
-        arguments.add_argument(option, required=True, type=Path)
-    arguments.add_argument("--runtime", required=True, choices=("ucrt", "msvcrt"))
-    arguments.add_argument("--symbols", action="store_true")
-    arguments.add_argument("--docs", action="store_true")
-    arguments.add_argument("--specs")
-    arguments.add_argument("--runtime-flag", action="append", default=[], metavar="FLAG")
-    build_msvc_program.add_tool_options(arguments)
+    arguments.add_argument("--work-dir", required=True, type=Path)
     given = arguments.parse_args()
-    work, package, emulator = given.work_dir, given.package, given.emulator
+    work, package, emulator = given.work_dir, given.package_name, given.emulator
 
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
-    harness.run([sys.executable, "-B", given.packer, given.build_dir, "--out", work])
+    harness.run([sys.executable, "-B", given.source_dir / "tools" / "package.py", given.build_dir,
+                 "--out", work])
     zips = sorted(path.name for path in work.glob("*.zip"))
-    expected = sorted([f"{package}.zip"] + ([f"{package}-symbols.zip"] if given.symbols else []))
+    expected = sorted([f"{package}.zip"] + ([f"{package}-symbols.zip"] if given.pdbs else []))
     if zips != expected:
         raise harness.Failure(f"tools/package.py made {zips}, expected {expected}")
 
     # Each ZIP holds exactly its files, in one folder named as the library's ZIP.
     expected_files = {"library": list(LIBRARY_FILES), "symbols": SYMBOLS_FILES}
-    if given.specs:
+    if given.specs_file:
         expected_files["library"].append("lib/mingw-ucrt.specs")
     if given.docs:
         expected_files["library"].append("share/doc/zrapputil/html/index.html")
@@ -121,7 +107,7 @@ def main():
                                   + f"\nnot expected: {', '.join(unexpected) or 'none'}"
                                   + f"\nmissing: {', '.join(missing) or 'none'}")
 
-    check_readme(root / "README.txt", package, given.runtime)
+    check_readme(root / "README.txt", package, given.windows_runtime)
     checks = harness.Checks(f"{package}.zip used from outside")
     checks.expect([*emulator, root / "bin/zrstatus.exe", "0x00080002"],
                   out="0x00080002 TestCommandLineError", strip=True)
@@ -133,7 +119,7 @@ def main():
                   out_matches=r"(\A|\n)0 checks failed(\n|\Z)")
 
     # MinGW's way: an outside project that finds the package's CMake files, on the same C runtime.
-    flags = " ".join(given.runtime_flag)
+    flags = " ".join(given.runtime_flags)
     consumer = work / "consumer"
     harness.run([given.cmake, "-S", given.source_dir / "tests/package/consumer", "-B", consumer,
                  "-G", given.generator, f"-DCMAKE_MAKE_PROGRAM={given.make_program}",

@@ -5,11 +5,12 @@
 from the files by llvm-readobj: address-space randomisation (DYNAMIC_BASE), no executable data
 (NX_COMPAT), no section both writable and executable, no SEH handlers (NO_SEH) or a SafeSEH table,
 a program marked terminal-server aware, and no DWARF debugging information or symbol table left.
-With --guard also Control Flow Guard (GUARD_CF) with a load configuration whose table of guarded
-functions is not empty, and a CodeView record that names the module's PDB by its file name alone;
-that PDB's public symbols hold every entry point of the header (--export, from the build's list).
+Where the build makes PDBs, also Control Flow Guard (GUARD_CF) with a load configuration whose
+table of guarded functions is not empty, and a CodeView record that names the module's PDB by its
+file name alone; that PDB's public symbols hold every entry point of the header (the build's
+list).
 
-    check_pe_flags.py --readobj PATH [--guard --pdbutil PATH --export NAME...] MODULE...
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_pe_flags.py MODULE...
 """
 
 import re
@@ -37,17 +38,11 @@ def section_flags(listing):
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    arguments.add_argument("--readobj", required=True)
-    arguments.add_argument("--pdbutil")
-    arguments.add_argument("--guard", action="store_true")
-    arguments.add_argument("--export", action="append", default=[], metavar="NAME")
     arguments.add_argument("modules", nargs="+", type=Path)
     given = arguments.parse_args()
     readobj = harness.tool("llvm-readobj", LLVM, given.readobj)
-    if given.guard:
+    if given.pdbs:
         pdbutil = harness.tool("llvm-pdbutil", LLVM, given.pdbutil)
-        if not given.export:
-            raise harness.Failure("no --export given: the PDB's public symbols need the list")
 
     checks = harness.Checks("Windows modules without the marks they ship with")
     for module in given.modules:
@@ -61,7 +56,7 @@ def main():
         marks = ["DYNAMIC_BASE", "NX_COMPAT"]
         if name.endswith(".exe"):
             marks.append("TERMINAL_SERVER_AWARE")
-        if given.guard:
+        if given.pdbs:
             marks.append("GUARD_CF")
         problems += [f"not {mark}" for mark in marks
                      if f"IMAGE_DLL_CHARACTERISTICS_{mark} " not in out]
@@ -74,7 +69,7 @@ def main():
                      for section, flags in section_flags(out).items()
                      if flags == {"WRITE", "EXECUTE"}]
 
-        if given.guard:
+        if given.pdbs:
             guarded = re.search(r"GuardCFFunctionCount: ([0-9]+)", out)
             if not guarded or int(guarded[1]) == 0:
                 problems.append("no load configuration with guarded functions")
@@ -86,14 +81,14 @@ def main():
             checks.fail(f"{harness.shown(command)}:\n  {name}: " + f"\n  {name}: ".join(problems)
                         + f"\n  llvm-readobj's listing:\n{out}")
 
-        if given.guard:
+        if given.pdbs:
             pdb_file = module.parent / f"{base}.pdb"
             if not pdb_file.exists():
                 checks.fail(f"{name}: no {base}.pdb beside it")
             elif name == "zrapputil.dll":
                 command = [pdbutil, "dump", "--publics", pdb_file]
                 publics = harness.run(command)
-                missing = [entry for entry in given.export if f"`_{entry}`" not in publics]
+                missing = [entry for entry in given.exports if f"`_{entry}`" not in publics]
                 checks.check(not missing, f"{harness.shown(command)}:\n  {base}.pdb: no public "
                              f"symbol {', '.join(missing)}\n  its public symbols:\n{publics}")
     checks.report()

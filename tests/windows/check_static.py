@@ -7,9 +7,7 @@ programs they become a part of; an outside MinGW project finds it with find_pack
 programs, which need no DLL of the project, print in program order and work, as the installed
 zrstatus.exe does.
 
-    check_static.py [--emulator WORD]... --cmake PATH --source-dir DIR --work-dir DIR
-                    --generator NAME --make-program PATH --runtime ucrt|msvcrt
-                    --nm PATH --objdump PATH
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_static.py --work-dir DIR
 """
 
 import re
@@ -21,14 +19,7 @@ import harness
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    for option in ("--cmake", "--generator", "--make-program", "--nm", "--objdump"):
-        arguments.add_argument(option, required=True)
-    arguments.add_argument("--source-dir", required=True, type=Path)
     arguments.add_argument("--work-dir", required=True, type=Path)
-    arguments.add_argument("--runtime", required=True, choices=("ucrt", "msvcrt"))
-    # The export lists of the library and of the OS services, for the check of the archives.
-    arguments.add_argument("--exports", nargs="+", required=True, metavar="NAME")
-    arguments.add_argument("--services", nargs="+", required=True, metavar="NAME")
     given = arguments.parse_args()
     cmake, source, work = given.cmake, given.source_dir, given.work_dir
     shutil.rmtree(work, ignore_errors=True)
@@ -39,16 +30,14 @@ def main():
 
     harness.run([cmake, "-S", source, "-B", work / "build", *generator, "-DBUILD_SHARED_LIBS=OFF",
                  "-DZRAPPUTIL_BUILD_TESTS=OFF", "-DZRAPPUTIL_BUILD_DOCS=OFF",
-                 f"-DZRAPPUTIL_WINDOWS_RUNTIME={given.runtime}"])
+                 f"-DZRAPPUTIL_WINDOWS_RUNTIME={given.windows_runtime}"])
     harness.run([cmake, "--build", work / "build", "--parallel", "4"])
     harness.run([cmake, "--install", work / "build", "--prefix", prefix])
     dlls = sorted((prefix / "bin").glob("*.dll"))
     if dlls:
         raise harness.Failure(f"a static build installed {', '.join(map(str, dlls))}")
     for role in ("zrapputil", "zros"):
-        harness.run_driver("exports/check_exports.py", prefix / f"lib/lib{role}.a", "--role", role,
-                           "--nm", given.nm, "--objdump", given.objdump,
-                           "--exports", *given.exports, "--services", *given.services)
+        harness.run_driver("exports/check_exports.py", prefix / f"lib/lib{role}.a", "--role", role)
 
     # The outside project on the same C runtime: Debian's MinGW-w64 GCC needs the package's specs
     # file for the universal one.
@@ -68,7 +57,6 @@ def main():
             raise harness.Failure(f"{program} imports from {imported[1]}.dll")
 
     harness.run_driver("printf_order/check_printf_order.py",
-                       *(f"--emulator={word}" for word in given.emulator),
                        "--work-dir", project / "order", project / "printf_order.exe")
     checks = harness.Checks("the static library used by an outside MinGW project")
     checks.expect([*given.emulator, project / "consumer_cpp.exe"], out="C++: Busy", strip=True)

@@ -5,7 +5,7 @@
 what Windows shows of it: the file and product version, numeric and as text, the product name, a
 description, the file's own name, and whether it is a DLL or a program.
 
-    check_version_resource.py --windres PATH --version X.Y.Z --product NAME MODULE...
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_version_resource.py MODULE...
 """
 
 import re
@@ -16,9 +16,6 @@ import harness
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    arguments.add_argument("--windres", required=True)
-    arguments.add_argument("--version", required=True)
-    arguments.add_argument("--product", required=True)
     arguments.add_argument("modules", nargs="+", type=Path)
     given = arguments.parse_args()
     windres = harness.tool("windres", "Debian: binutils-mingw-w64-i686", given.windres)
@@ -34,7 +31,7 @@ def main():
         expected = [f" FILEVERSION {numeric}\n", f" PRODUCTVERSION {numeric}\n",
                     f" FILETYPE {kind}\n", f'VALUE "FileVersion", "{given.version}"\n',
                     f'VALUE "ProductVersion", "{given.version}"\n',
-                    f'VALUE "ProductName", "{given.product}"\n',
+                    f'VALUE "ProductName", "libzrapputil"\n',
                     f'VALUE "OriginalFilename", "{name}"\n']
         missing = [line.strip() for line in expected if line not in rc]
         if not re.search(r'VALUE "FileDescription", "[^"]+"', rc):

@@ -5,7 +5,7 @@
 standard error with what each one should give. A usage error must give its one line on standard
 error followed by the line that points to -h.
 
-    check_zrstatus.py [--emulator WORD]... --version X.Y.Z --header zrapputil.h PROGRAM
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_zrstatus.py PROGRAM
 """
 
 import os
@@ -45,8 +45,6 @@ def lines(*texts):
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    arguments.add_argument("--version", required=True)
-    arguments.add_argument("--header", required=True, type=Path)
     arguments.add_argument("program")
     given = arguments.parse_args()
     program = [*given.emulator, given.program]
@@ -70,7 +68,7 @@ def main():
 
     # The conventions' options: each is the whole answer, the first of them counts, and a usage
     # error anywhere still wins.
-    version = f"zrstatus (libzrapputil) {given.version}"
+    version = f"zrstatus (libzrapputil) {given.version_full}"
     expect(["--help"], 0, usage)
     expect(["5", "--help", "-n", "Busy"], 0, usage)
     expect(["--version"], 0, [version])
@@ -164,7 +162,8 @@ def main():
     # The whole list: every named code of the header's map once, in ascending order, in the line
     # format; an empty search finds every one of them too.
     named = "".join(f"0x{code:08X} {name}\n" for name, code in
-                    sorted(harness.status_codes(given.header), key=lambda row: row[1]))
+                    sorted(harness.status_codes(given.source_dir / "include" / "zrapputil.h"),
+                           key=lambda row: row[1]))
     listed = checks.expect([*program, "-l"], out=named, err="").out
     previous = -1
     for line in listed.splitlines(keepends=True):

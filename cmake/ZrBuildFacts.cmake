@@ -1,0 +1,88 @@
+# SPDX-License-Identifier: MIT
+# Copyright (c) 2026 the libzrapputil authors
+
+# What the build tells the programs that work on it afterwards (the tests' drivers through
+# tests/harness.py, tools/package.py): build.json in the build folder (build-<config>.json in a
+# multi-configuration build), one object of texts, lists and booleans. Each fact is decided
+# elsewhere in the build; this file only writes them down, so that no script is told them twice.
+
+get_property(zrapputil_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+if(zrapputil_multi_config)
+  set(ZRAPPUTIL_BUILD_FACTS ${PROJECT_BINARY_DIR}/build-$<CONFIG>.json)
+else()
+  set(ZRAPPUTIL_BUILD_FACTS ${PROJECT_BINARY_DIR}/build.json)
+endif()
+
+# Written once the top folder's CMakeLists.txt, and everything it adds, is done.
+function(zrapputil_write_build_facts)
+  # The OS services' export list, derived from their header as the library's is (src/).
+  zrapputil_declared_exports(${PROJECT_SOURCE_DIR}/src/os/zros.h ZROS_API zrapputil_services)
+  set(zrapputil_config $<CONFIG>)
+  if(ZRAPPUTIL_INSTALL)
+    set(zrapputil_runpath $<TARGET_PROPERTY:zrapputil,INSTALL_RPATH>)
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    set(zrapputil_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endif()
+
+  # name=VARIABLE is a text, name[]=VARIABLE a list, name?=VARIABLE true or false.
+  set(zrapputil_facts
+      source_dir=PROJECT_SOURCE_DIR build_dir=PROJECT_BINARY_DIR config=zrapputil_config
+      system=CMAKE_SYSTEM_NAME library_type=zrapputil_library_type sanitize?=ZRAPPUTIL_SANITIZE
+      docs?=ZRAPPUTIL_BUILD_DOCS emulator[]=zrapputil_emulator
+      version=PROJECT_VERSION version_full=ZRAPPUTIL_VERSION_FULL
+      version_source=zrapputil_version_source epoch=ZRAPPUTIL_SOURCE_DATE_EPOCH
+      exports[]=zrapputil_exports services[]=zrapputil_services
+      cmake=CMAKE_COMMAND ctest=CMAKE_CTEST_COMMAND generator=CMAKE_GENERATOR
+      make_program=CMAKE_MAKE_PROGRAM toolchain_file=CMAKE_TOOLCHAIN_FILE
+      build_type=CMAKE_BUILD_TYPE c_compiler=CMAKE_C_COMPILER cxx_compiler=CMAKE_CXX_COMPILER
+      c_flags=CMAKE_C_FLAGS cxx_flags=CMAKE_CXX_FLAGS
+      nm=CMAKE_NM objdump=CMAKE_OBJDUMP readelf=CMAKE_READELF strip=CMAKE_STRIP
+      objcopy=CMAKE_OBJCOPY windres=CMAKE_RC_COMPILER
+      pkg_config=ZRAPPUTIL_PKG_CONFIG man=ZRAPPUTIL_MAN abidw=ZRAPPUTIL_ABIDW
+      abidiff=ZRAPPUTIL_ABIDIFF
+      prefix=CMAKE_INSTALL_PREFIX libdir=CMAKE_INSTALL_LIBDIR bindir=CMAKE_INSTALL_BINDIR
+      includedir=CMAKE_INSTALL_INCLUDEDIR mandir=CMAKE_INSTALL_MANDIR docdir=CMAKE_INSTALL_DOCDIR
+      runpath=zrapputil_runpath package_name=ZRAPPUTIL_PACKAGE_NAME
+      windows_runtime=ZRAPPUTIL_WINDOWS_RUNTIME pdbs?=ZRAPPUTIL_WINDOWS_PDBS
+      specs_file=zrapputil_specs_file runtime_flags[]=zrapputil_runtime_flags
+      llvm_root=ZRAPPUTIL_LLVM_ROOT readobj=ZRAPPUTIL_LLVM_READOBJ pdbutil=ZRAPPUTIL_LLVM_PDBUTIL
+      clang_cl=ZRAPPUTIL_CLANG_CL lld_link=ZRAPPUTIL_LLD_LINK llvm_dlltool=ZRAPPUTIL_LLVM_DLLTOOL
+      llvm_rc=ZRAPPUTIL_LLVM_RC llvm_mt=ZRAPPUTIL_LLVM_MT)
+
+  set(json "")
+  foreach(fact IN LISTS zrapputil_facts)
+    string(REGEX MATCH "^([a-z_]+)(\\[\\]|\\?)?=(.*)$" fact "${fact}")
+    set(name ${CMAKE_MATCH_1})
+    set(kind "${CMAKE_MATCH_2}")
+    set(variable ${CMAKE_MATCH_3})
+    if(kind STREQUAL "?")
+      set(value false)
+      if(${variable})
+        set(value true)
+      endif()
+      string(APPEND json ",\n  \"${name}\": ${value}")
+      continue()
+    endif()
+    set(texts "")
+    set(values "${${variable}}")
+    if(kind STREQUAL "[]")
+      set(values ${${variable}})
+    endif()
+    foreach(value IN LISTS values)
+      string(REPLACE "\\" "\\\\" value "${value}")
+      string(REPLACE "\"" "\\\"" value "${value}")
+      list(APPEND texts "\"${value}\"")
+    endforeach()
+    list(JOIN texts ", " texts)
+    if(kind STREQUAL "[]")
+      set(texts "[${texts}]")
+    elseif(texts STREQUAL "")
+      set(texts "\"\"")
+    endif()
+    string(APPEND json ",\n  \"${name}\": ${texts}")
+  endforeach()
+  string(SUBSTRING "${json}" 1 -1 json)
+  file(GENERATE OUTPUT ${ZRAPPUTIL_BUILD_FACTS} CONTENT "{${json}\n}\n")
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL zrapputil_write_build_facts)
