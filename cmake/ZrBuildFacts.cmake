@@ -21,6 +21,10 @@ function(zrapputil_write_build_facts)
   if(ZRAPPUTIL_INSTALL)
     set(zrapputil_runpath $<TARGET_PROPERTY:zrapputil,INSTALL_RPATH>)
   endif()
+  set(zrapputil_sanitized OFF)
+  if(ZRAPPUTIL_SANITIZE)
+    set(zrapputil_sanitized ON)
+  endif()
   if(CMAKE_CROSSCOMPILING)
     set(zrapputil_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   endif()
@@ -28,7 +32,7 @@ function(zrapputil_write_build_facts)
   # name=VARIABLE is a text, name[]=VARIABLE a list, name?=VARIABLE true or false.
   set(zrapputil_facts
       source_dir=PROJECT_SOURCE_DIR build_dir=PROJECT_BINARY_DIR config=zrapputil_config
-      system=CMAKE_SYSTEM_NAME library_type=zrapputil_library_type sanitize?=ZRAPPUTIL_SANITIZE
+      system=CMAKE_SYSTEM_NAME library_type=zrapputil_library_type sanitize?=zrapputil_sanitized
       docs?=ZRAPPUTIL_BUILD_DOCS emulator[]=zrapputil_emulator
       version=PROJECT_VERSION version_full=ZRAPPUTIL_VERSION_FULL
       version_source=zrapputil_version_source epoch=ZRAPPUTIL_SOURCE_DATE_EPOCH
