@@ -6,9 +6,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# Manual pages and the Debian changelog compressed (zrapputil_gzip).
-include(ZrGzip)
-
 # As a part of another project, nothing is installed unless ZRAPPUTIL_INSTALL asks for it.
 if(NOT ZRAPPUTIL_INSTALL)
   return()
@@ -130,7 +127,16 @@ unpacked over this folder. ")
             COMPONENT tool)
   endif()
 elseif(TARGET zrstatus)
-  zrapputil_gzip(${PROJECT_BINARY_DIR}/tools/zrstatus.1 zrapputil_manpage)
+  # Compressed as man and the distributions expect, where gzip is at hand: -n records no name or
+  # time.
+  find_program(ZRAPPUTIL_GZIP gzip)
+  set(zrapputil_manpage ${PROJECT_BINARY_DIR}/tools/zrstatus.1)
+  if(ZRAPPUTIL_GZIP)
+    add_custom_command(OUTPUT ${zrapputil_manpage}.gz DEPENDS ${zrapputil_manpage}
+                       COMMAND ${ZRAPPUTIL_GZIP} -9nkf ${zrapputil_manpage} VERBATIM)
+    add_custom_target(zrapputil_manpage ALL DEPENDS ${zrapputil_manpage}.gz)
+    string(APPEND zrapputil_manpage .gz)
+  endif()
   install(FILES ${zrapputil_manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/command_line.c

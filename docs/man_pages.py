@@ -13,10 +13,12 @@ ZR_ERROR_MAP in the header itself, so that it cannot drift from the list.
 
 --mainpage is the overview of the HTML reference, whose example zrapputil(3) shows; --html is
 where the HTML reference is installed. The output folder is made anew. The pages are dated by
-SOURCE_DATE_EPOCH when it is set, or else by the time of the run.
+SOURCE_DATE_EPOCH when it is set, or else by the time of the run. Each PAGE.3 has a PAGE.3.gz
+beside it, as man and the distributions install them, compressed without a name or a time.
 """
 
 import argparse
+import gzip
 import os
 import re
 import shutil
@@ -196,8 +198,9 @@ def main():
     args.output.mkdir(parents=True)
 
     def write(name, text, preprocessors=""):
-        page = f"{preprocessors}.TH {name} 3 {date} {footer}\n{NO_HYPHENS}{text}"
-        (args.output / f"{name}.3").write_text(page, encoding="utf-8", newline="\n")
+        page = f"{preprocessors}.TH {name} 3 {date} {footer}\n{NO_HYPHENS}{text}".encode()
+        (args.output / f"{name}.3").write_bytes(page)
+        (args.output / f"{name}.3.gz").write_bytes(gzip.compress(page, 9, mtime=0))
 
     groups = sorted(args.xml.glob("group__*.xml"))
     if not groups:
