@@ -59,8 +59,10 @@ endforeach()
 
 # The consumer's runtime, from what its compilers define with the flags it builds with: MinGW-w64's
 # headers define _UCRT for the universal runtime, whether their toolchain was made for it or a
-# specs file or -D_UCRT switched it. Microsoft's own runtimes since Visual Studio 2015 are the
-# universal one. Compiled only, and asked anew on every run, so that changed flags are seen.
+# specs file or -D_UCRT switched it; the package's specs file defines ZRAPPUTIL_UCRT for C++ in its
+# place, since the C++ runtime of a compiler made for msvcrt.dll needs that runtime's declarations.
+# Microsoft's own runtimes since Visual Studio 2015 are the universal one. Compiled only, and asked
+# anew on every run, so that changed flags are seen.
 set(_zrapputil_names_ucrt "the universal C runtime (ucrt)")
 set(_zrapputil_names_msvcrt "msvcrt.dll (msvcrt)")
 set(_zrapputil_consumer_runtime "")
@@ -92,6 +94,10 @@ else()
       check_symbol_exists(_UCRT stdio.h _zrapputil_ucrt)
     else()
       check_cxx_symbol_exists(_UCRT cstdio _zrapputil_ucrt)
+      if(NOT _zrapputil_ucrt)
+        unset(_zrapputil_ucrt CACHE)
+        check_cxx_symbol_exists(ZRAPPUTIL_UCRT cstdio _zrapputil_ucrt)
+      endif()
     endif()
     if(_zrapputil_ucrt)
       set(_zrapputil_found ucrt)
