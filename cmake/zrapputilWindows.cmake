@@ -9,9 +9,11 @@
 # Reads _zrapputil_runtime (the package's runtime), _zrapputil_static (ON for the static
 # library's package), _zrapputil_bindir, _zrapputil_libdir,
 # _zrapputil_includedir, _zrapputil_ucrt_specs (may be empty) and _zrapputil_zip_ucrt and
-# _zrapputil_zip_msvcrt (the names of the packages' ZIPs); sets
-# _zrapputil_refusal (why the package cannot serve this project, or empty) and
-# _zrapputil_import_suffix (how the package's import libraries are named for this toolchain).
+# _zrapputil_zip_msvcrt (the names of the packages' ZIPs), _zrapputil_zros_name (the OS services'
+# DLL, for a package of DLLs) and the consumer's ZRAPPUTIL_ZROS_DLL; sets
+# _zrapputil_refusal (why the package cannot serve this project, or empty),
+# _zrapputil_import_suffix (how the package's import libraries are named for this toolchain) and
+# _zrapputil_zros_dll (the OS services' DLL that programs run with, or empty).
 
 # A Microsoft-style toolchain (MSVC, clang-cl, or clang with the GNU front end for an MSVC target)
 # links with link.exe or lld-link, which need the short import objects of zrapputil.lib; MinGW's
@@ -47,6 +49,20 @@ if(_zrapputil_static)
 else()
   set(_zrapputil_files "${_zrapputil_bindir}/zrapputil.dll"
                        "${_zrapputil_libdir}/${_zrapputil_import_library}")
+endif()
+# The platform's own zros.dll may take the stand-in's place; a name that leads nowhere would only
+# show when the program does not start.
+set(_zrapputil_zros_dll "")
+if(DEFINED ZRAPPUTIL_ZROS_DLL AND _zrapputil_zros_name)
+  set(_zrapputil_zros_dll "${ZRAPPUTIL_ZROS_DLL}")
+  if(NOT EXISTS "${_zrapputil_zros_dll}" OR IS_DIRECTORY "${_zrapputil_zros_dll}")
+    string(CONCAT _zrapputil_refusal "ZRAPPUTIL_ZROS_DLL names ${_zrapputil_zros_dll}, which is "
+        "not a file: name the ${_zrapputil_zros_name} that programs should run with, or leave "
+        "ZRAPPUTIL_ZROS_DLL unset for the package's own.")
+    return()
+  endif()
+elseif(_zrapputil_zros_name AND EXISTS "${_zrapputil_bindir}/${_zrapputil_zros_name}")
+  set(_zrapputil_zros_dll "${_zrapputil_bindir}/${_zrapputil_zros_name}")
 endif()
 foreach(_zrapputil_file IN ITEMS ${_zrapputil_files} "${_zrapputil_includedir}/zrapputil.h")
   if(NOT EXISTS "${_zrapputil_file}")
