@@ -42,10 +42,13 @@ install(TARGETS zrapputil EXPORT zrapputilTargets
         ARCHIVE COMPONENT development
         FILE_SET HEADERS COMPONENT development)
 if(WIN32 AND zrapputil_library_type STREQUAL "SHARED")
-  # The platform brings its own zros.dll: of the stand-in only its DLL is installed, and the
-  # package's targets leave it out, since a program that uses the library never links the OS
-  # services itself.
+  # The platform brings its own zros.dll: of the stand-in only its DLL is installed. A program that
+  # uses the library never links the OS services itself, but needs the DLL at run time: the package
+  # gives it a target of its own, with no import library, which zrapputil::zrapputil carries as a
+  # dependency for the run time only, so that $<TARGET_RUNTIME_DLLS> copies it too
+  # (zrapputilConfig.cmake).
   install(FILES $<TARGET_FILE:zros> DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT standin)
+  set(ZRAPPUTIL_PACKAGE_ZROS_DLL zros.dll)
 else()
   # A static library leaves the OS services to the program's link, which takes the stand-in's
   # archive, on Windows as well.

@@ -8,10 +8,10 @@
 # other systems, so that the targets call them everywhere.
 #
 # The rest of the build reads what is decided here: ZRAPPUTIL_WINDOWS_RUNTIME (the cache option,
-# checked here), zrapputil_runtime_flags (what every compile and link adds for that runtime, also
-# given to the outside programs that the tests build), zrapputil_specs_file (the specs file for
-# MinGW-w64's GCC, where one is made, which the package carries) and ZRAPPUTIL_WINDOWS_PDBS (the
-# modules have PDBs).
+# checked here), zrapputil_runtime_flags (the flags for that runtime that the outside programs of
+# the tests are given, and with GCC what every compile and link adds), zrapputil_specs_file (the
+# specs file for MinGW-w64's GCC, where one is made, which the package carries) and
+# ZRAPPUTIL_WINDOWS_PDBS (the modules have PDBs).
 
 # The LLVM tools that make and check the Windows files, with either compiler.
 if(WIN32)
@@ -77,8 +77,14 @@ endif()
 # one, or each writes standard output through buffers of its own. The universal runtime is what
 # Microsoft's tools link and what the platform's programs use; Debian's MinGW-w64 compilers link
 # msvcrt.dll by default, so for the universal one a specs file made from the compiler's own
-# replaces its -lmsvcrt by -lucrt and defines _UCRT for MinGW-w64's headers: through the cpp spec
-# for C, through the cc1plus spec for C++, whose compiler does not read the cpp spec.
+# replaces its -lmsvcrt by -lucrt and defines _UCRT for MinGW-w64's headers, through the cpp spec,
+# for C only. The C++ runtime of Debian's MinGW-w64 GCC was compiled for msvcrt.dll, and a C++
+# program compiled with _UCRT against it crashes under Wine in the streams' locale set-up as soon
+# as a thread opens a file stream. Its C++ therefore keeps the headers' msvcrt.dll declarations,
+# which the universal runtime's import library also serves, and gets ZRAPPUTIL_UCRT in their place
+# through the cc1plus spec (which C++ reads instead of the cpp spec): the library's header and its
+# CMake package take it for the universal runtime. The DLLs' own C++ uses nothing of the C++
+# runtime, and keeps the universal runtime's declarations, with which it was always built.
 if(MINGW)
   if(NOT ZRAPPUTIL_WINDOWS_RUNTIME MATCHES "^(ucrt|msvcrt)$")
     message(FATAL_ERROR "ZRAPPUTIL_WINDOWS_RUNTIME is ucrt or msvcrt, not '${ZRAPPUTIL_WINDOWS_RUNTIME}'")
@@ -104,7 +110,7 @@ if(MINGW)
     string(REPLACE " -lmsvcrt " " -lucrt " zrapputil_libgcc_spec "${zrapputil_libgcc_spec}")
     set(zrapputil_specs_file ${PROJECT_BINARY_DIR}/ucrt.specs)
     file(CONFIGURE OUTPUT ${zrapputil_specs_file}
-         CONTENT "*cpp:\n+ -D_UCRT\n\n*cc1plus:\n+ -D_UCRT\n\n*libgcc:\n${zrapputil_libgcc_spec}\n")
+         CONTENT "*cpp:\n+ -D_UCRT\n\n*cc1plus:\n+ -DZRAPPUTIL_UCRT\n\n*libgcc:\n${zrapputil_libgcc_spec}\n")
     # Also for outside programs that the tests build.
     set(zrapputil_runtime_flags -specs=${zrapputil_specs_file})
   elseif(NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
@@ -113,17 +119,28 @@ if(MINGW)
   endif()
   if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
     # clang links msvcrt.dll unless a -lucrt names another runtime; from a configuration file the
-    # option is no unused argument while compiling.
+    # option is no unused argument while compiling. The build's C and C++ get the macros that GCC's
+    # get from the specs file; the outside programs of the tests take ucrt.cfg whole, -D_UCRT in
+    # C++ too, which their small C++ program, with no streams, bears.
     unset(zrapputil_runtime_flags)
     if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
       set(zrapputil_runtime_config ${PROJECT_BINARY_DIR}/ucrt.cfg)
       file(CONFIGURE OUTPUT ${zrapputil_runtime_config} CONTENT "-D_UCRT\n-lucrt\n")
       set(zrapputil_runtime_flags --config=${zrapputil_runtime_config})
+      set(zrapputil_link_config ${PROJECT_BINARY_DIR}/ucrt-link.cfg)
+      file(CONFIGURE OUTPUT ${zrapputil_link_config} CONTENT "-lucrt\n")
+      add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:--config=${zrapputil_link_config}>
+                          $<$<COMPILE_LANGUAGE:C>:-D_UCRT>
+                          $<$<COMPILE_LANGUAGE:CXX>:-DZRAPPUTIL_UCRT>)
+      add_link_options(--config=${zrapputil_link_config})
     endif()
-  endif()
-  if(zrapputil_runtime_flags)
+  elseif(zrapputil_runtime_flags)
     add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:${zrapputil_runtime_flags}>)
     add_link_options(${zrapputil_runtime_flags})
+  endif()
+  if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
+    add_compile_options(
+      $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>>:-D_UCRT>)
   endif()
 endif()
 

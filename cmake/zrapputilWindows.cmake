@@ -9,9 +9,11 @@
 # Reads _zrapputil_runtime (the package's runtime), _zrapputil_static (ON for the static
 # library's package), _zrapputil_bindir, _zrapputil_libdir,
 # _zrapputil_includedir, _zrapputil_ucrt_specs (may be empty) and _zrapputil_zip_ucrt and
-# _zrapputil_zip_msvcrt (the names of the packages' ZIPs); sets
-# _zrapputil_refusal (why the package cannot serve this project, or empty) and
-# _zrapputil_import_suffix (how the package's import libraries are named for this toolchain).
+# _zrapputil_zip_msvcrt (the names of the packages' ZIPs), _zrapputil_zros_name (the OS services'
+# DLL, for a package of DLLs) and the consumer's ZRAPPUTIL_ZROS_DLL; sets
+# _zrapputil_refusal (why the package cannot serve this project, or empty),
+# _zrapputil_import_suffix (how the package's import libraries are named for this toolchain) and
+# _zrapputil_zros_dll (the OS services' DLL that programs run with, or empty).
 
 # A Microsoft-style toolchain (MSVC, clang-cl, or clang with the GNU front end for an MSVC target)
 # links with link.exe or lld-link, which need the short import objects of zrapputil.lib; MinGW's
@@ -48,6 +50,20 @@ else()
   set(_zrapputil_files "${_zrapputil_bindir}/zrapputil.dll"
                        "${_zrapputil_libdir}/${_zrapputil_import_library}")
 endif()
+# The platform's own zros.dll may take the stand-in's place; a name that leads nowhere would only
+# show when the program does not start.
+set(_zrapputil_zros_dll "")
+if(DEFINED ZRAPPUTIL_ZROS_DLL AND _zrapputil_zros_name)
+  set(_zrapputil_zros_dll "${ZRAPPUTIL_ZROS_DLL}")
+  if(NOT EXISTS "${_zrapputil_zros_dll}" OR IS_DIRECTORY "${_zrapputil_zros_dll}")
+    string(CONCAT _zrapputil_refusal "ZRAPPUTIL_ZROS_DLL names ${_zrapputil_zros_dll}, which is "
+        "not a file: name the ${_zrapputil_zros_name} that programs should run with, or leave "
+        "ZRAPPUTIL_ZROS_DLL unset for the package's own.")
+    return()
+  endif()
+elseif(_zrapputil_zros_name AND EXISTS "${_zrapputil_bindir}/${_zrapputil_zros_name}")
+  set(_zrapputil_zros_dll "${_zrapputil_bindir}/${_zrapputil_zros_name}")
+endif()
 foreach(_zrapputil_file IN ITEMS ${_zrapputil_files} "${_zrapputil_includedir}/zrapputil.h")
   if(NOT EXISTS "${_zrapputil_file}")
     string(CONCAT _zrapputil_refusal "the package in ${PACKAGE_PREFIX_DIR} is incomplete: "
@@ -59,8 +75,10 @@ endforeach()
 
 # The consumer's runtime, from what its compilers define with the flags it builds with: MinGW-w64's
 # headers define _UCRT for the universal runtime, whether their toolchain was made for it or a
-# specs file or -D_UCRT switched it. Microsoft's own runtimes since Visual Studio 2015 are the
-# universal one. Compiled only, and asked anew on every run, so that changed flags are seen.
+# specs file or -D_UCRT switched it; the package's specs file defines ZRAPPUTIL_UCRT for C++ in its
+# place, since the C++ runtime of a compiler made for msvcrt.dll needs that runtime's declarations.
+# Microsoft's own runtimes since Visual Studio 2015 are the universal one. Compiled only, and asked
+# anew on every run, so that changed flags are seen.
 set(_zrapputil_names_ucrt "the universal C runtime (ucrt)")
 set(_zrapputil_names_msvcrt "msvcrt.dll (msvcrt)")
 set(_zrapputil_consumer_runtime "")
@@ -92,6 +110,10 @@ else()
       check_symbol_exists(_UCRT stdio.h _zrapputil_ucrt)
     else()
       check_cxx_symbol_exists(_UCRT cstdio _zrapputil_ucrt)
+      if(NOT _zrapputil_ucrt)
+        unset(_zrapputil_ucrt CACHE)
+        check_cxx_symbol_exists(ZRAPPUTIL_UCRT cstdio _zrapputil_ucrt)
+      endif()
     endif()
     if(_zrapputil_ucrt)
       set(_zrapputil_found ucrt)

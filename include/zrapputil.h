@@ -67,9 +67,12 @@
  * The format check follows the runtime that ZrAuPrintf really hands its format to. On Windows that
  * is the C runtime the DLL was built for, which must be the program's own: the universal runtime,
  * whose formats are C99's, or msvcrt.dll, which has its own (MinGW-w64's headers define _UCRT for
- * the first).
+ * the first). A C++ program whose C++ runtime was built for msvcrt.dll, but which links the
+ * universal runtime, cannot define _UCRT; the package's specs file for MinGW-w64's GCC defines
+ * ZRAPPUTIL_UCRT for its C++ instead.
  */
-#if defined(__GNUC__) && defined(_WIN32) && !defined(__clang__) && defined(_UCRT)
+#if defined(__GNUC__) && defined(_WIN32) && !defined(__clang__) &&                                 \
+    (defined(_UCRT) || defined(ZRAPPUTIL_UCRT))
 #define ZRAU_PRINTF_FORMAT __attribute__((__format__(__gnu_printf__, 1, 2)))
 #elif defined(__GNUC__) && defined(_WIN32) && !defined(__clang__)
 #define ZRAU_PRINTF_FORMAT __attribute__((__format__(__ms_printf__, 1, 2)))
