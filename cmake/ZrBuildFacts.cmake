@@ -25,6 +25,15 @@ function(zrapputil_write_build_facts)
   if(ZRAPPUTIL_SANITIZE)
     set(zrapputil_sanitized ON)
   endif()
+  # A relative toolchain file is CMake's from the build folder, or else from the source folder;
+  # the outside projects of the tests are configured elsewhere.
+  set(zrapputil_toolchain "${CMAKE_TOOLCHAIN_FILE}")
+  if(zrapputil_toolchain AND NOT IS_ABSOLUTE "${zrapputil_toolchain}")
+    set(zrapputil_toolchain ${PROJECT_SOURCE_DIR}/${CMAKE_TOOLCHAIN_FILE})
+    if(EXISTS ${PROJECT_BINARY_DIR}/${CMAKE_TOOLCHAIN_FILE})
+      set(zrapputil_toolchain ${PROJECT_BINARY_DIR}/${CMAKE_TOOLCHAIN_FILE})
+    endif()
+  endif()
   if(CMAKE_CROSSCOMPILING)
     set(zrapputil_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   endif()
@@ -38,7 +47,7 @@ function(zrapputil_write_build_facts)
       version_source=zrapputil_version_source epoch=ZRAPPUTIL_SOURCE_DATE_EPOCH
       exports[]=zrapputil_exports services[]=zrapputil_services
       cmake=CMAKE_COMMAND ctest=CMAKE_CTEST_COMMAND generator=CMAKE_GENERATOR
-      make_program=CMAKE_MAKE_PROGRAM toolchain_file=CMAKE_TOOLCHAIN_FILE
+      make_program=CMAKE_MAKE_PROGRAM toolchain_file=zrapputil_toolchain
       build_type=CMAKE_BUILD_TYPE c_compiler=CMAKE_C_COMPILER cxx_compiler=CMAKE_CXX_COMPILER
       c_flags=CMAKE_C_FLAGS cxx_flags=CMAKE_CXX_FLAGS
       nm=CMAKE_NM objdump=CMAKE_OBJDUMP readelf=CMAKE_READELF strip=CMAKE_STRIP

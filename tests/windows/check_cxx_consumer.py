@@ -15,9 +15,8 @@
 
 The package is the one that check_package_consumer.py unpacked (the fixture package_unpacked).
 
-    check_cxx_consumer.py [--emulator WORD]... --cmake PATH --generator NAME --make-program PATH
-                          --source-dir DIR --unpacked DIR --work-dir DIR --runtime ucrt|msvcrt
-                          CASE
+    ZRAPPUTIL_BUILD_FACTS=BUILD/build.json \
+        check_cxx_consumer.py --unpacked DIR --work-dir DIR CASE
 """
 
 import re
@@ -74,7 +73,7 @@ def configure(given, prefix, folder, *options, refused=False):
     """Configures the consumer with Debian's MinGW-w64 g++ for the package's runtime; returns
     CMake's messages, their white space made single blanks."""
     flags = []
-    if given.runtime == "ucrt":
+    if given.windows_runtime == "ucrt":
         flags = [f"-DCMAKE_CXX_FLAGS=-specs={prefix / 'lib/mingw-ucrt.specs'}"]
     shutil.rmtree(folder, ignore_errors=True)
     checks = harness.Checks(f"C++ consumer in {folder}")
@@ -139,11 +138,8 @@ CASES = {"cxx": cxx_case, "zros_dll": zros_dll_case}
 
 def main():
     arguments = harness.parser(__doc__.splitlines()[0])
-    for option in ("--cmake", "--generator", "--make-program"):
-        arguments.add_argument(option, required=True)
-    for option in ("--source-dir", "--unpacked", "--work-dir"):
+    for option in ("--unpacked", "--work-dir"):
         arguments.add_argument(option, required=True, type=Path)
-    arguments.add_argument("--runtime", required=True, choices=("ucrt", "msvcrt"))
     arguments.add_argument("case", choices=CASES)
     given = arguments.parse_args()
     CASES[given.case](given, package_prefix(given.unpacked))
