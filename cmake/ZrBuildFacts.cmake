@@ -48,9 +48,10 @@ function(zrapputil_write_build_facts)
       exports[]=zrapputil_exports services[]=zrapputil_services
       cmake=CMAKE_COMMAND ctest=CMAKE_CTEST_COMMAND generator=CMAKE_GENERATOR
       make_program=CMAKE_MAKE_PROGRAM toolchain_file=zrapputil_toolchain
-      build_type=CMAKE_BUILD_TYPE c_compiler=CMAKE_C_COMPILER cxx_compiler=CMAKE_CXX_COMPILER
+      build_type=CMAKE_BUILD_TYPE c_compiler=CMAKE_C_COMPILER c_compiler_id=CMAKE_C_COMPILER_ID
+      cxx_compiler=CMAKE_CXX_COMPILER
       c_flags=CMAKE_C_FLAGS cxx_flags=CMAKE_CXX_FLAGS
-      nm=CMAKE_NM objdump=CMAKE_OBJDUMP readelf=CMAKE_READELF strip=CMAKE_STRIP
+      ar=CMAKE_AR nm=CMAKE_NM objdump=CMAKE_OBJDUMP readelf=CMAKE_READELF strip=CMAKE_STRIP
       objcopy=CMAKE_OBJCOPY windres=CMAKE_RC_COMPILER
       pkg_config=ZRAPPUTIL_PKG_CONFIG man=ZRAPPUTIL_MAN abidw=ZRAPPUTIL_ABIDW
       abidiff=ZRAPPUTIL_ABIDIFF
@@ -58,7 +59,7 @@ function(zrapputil_write_build_facts)
       includedir=CMAKE_INSTALL_INCLUDEDIR mandir=CMAKE_INSTALL_MANDIR docdir=CMAKE_INSTALL_DOCDIR
       runpath=zrapputil_runpath package_name=ZRAPPUTIL_PACKAGE_NAME
       windows_runtime=ZRAPPUTIL_WINDOWS_RUNTIME pdbs?=ZRAPPUTIL_WINDOWS_PDBS
-      specs_file=zrapputil_specs_file runtime_flags[]=zrapputil_runtime_flags
+      specs_file=zrapputil_specs_file
       llvm_root=ZRAPPUTIL_LLVM_ROOT readobj=ZRAPPUTIL_LLVM_READOBJ pdbutil=ZRAPPUTIL_LLVM_PDBUTIL
       clang_cl=ZRAPPUTIL_CLANG_CL lld_link=ZRAPPUTIL_LLD_LINK llvm_dlltool=ZRAPPUTIL_LLVM_DLLTOOL
       llvm_rc=ZRAPPUTIL_LLVM_RC llvm_mt=ZRAPPUTIL_LLVM_MT)

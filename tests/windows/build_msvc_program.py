@@ -28,9 +28,10 @@ def make_sdk_libraries(dlltool, folder):
     harness.run([dlltool, "-m", "i386", "-d", HERE / "ucrt.def", "-l", folder / "ucrt.lib"])
 
 
-def build(tools, include_dir, import_library, program):
-    """Builds program (msvc_program.exe) from msvc_program.c; tools holds clang_cl, lld_link and
-    llvm_dlltool. Its objects and the SDK's import libraries go into a folder beside it."""
+def link_command(tools, include_dir, import_library, program, *options):
+    """Compiles msvc_program.c for program (msvc_program.exe) and returns the command that links
+    it, with the linker's options given; tools holds clang_cl, lld_link and llvm_dlltool. Its
+    objects and the SDK's import libraries go into a folder beside it."""
     program = Path(program)
     work = program.with_suffix(".dir")
     make_sdk_libraries(tools.llvm_dlltool, work)
@@ -39,9 +40,14 @@ def build(tools, include_dir, import_library, program):
     harness.run([tools.clang_cl, "--target=i686-pc-windows-msvc", "/nologo", "/X", "/O2", "/W4",
                  "/WX", "/GS-", f"-I{include_dir}", "/c", f"/Fo{work / 'msvc_program.obj'}",
                  "--", HERE / "msvc_program.c"])
-    harness.run([tools.lld_link, "/nologo", "/subsystem:console", "/entry:start", "/nodefaultlib",
-                 f"/out:{program}", work / "msvc_program.obj", import_library,
-                 work / "ucrt.lib", work / "kernel32.lib"])
+    return [tools.lld_link, "/nologo", "/subsystem:console", "/entry:start", "/nodefaultlib",
+            *options, f"/out:{program}", work / "msvc_program.obj", import_library,
+            work / "ucrt.lib", work / "kernel32.lib"]
+
+
+def build(tools, include_dir, import_library, program):
+    """Builds program from msvc_program.c, linked with lld-link's default options."""
+    harness.run(link_command(tools, include_dir, import_library, program))
 
 
 def main():
