@@ -79,12 +79,24 @@ if(zrapputil_missing_tools)
                   "${zrapputil_missing_tools}: install them and configure again.")
 endif()
 if(WIN32)
+  # The ZIPs of the GCC build, whose modules lack the shipped ones' Control Flow Guard and PDBs,
+  # are named apart from the shipped ones, so that neither is taken for the other.
   set(ZRAPPUTIL_PACKAGE_ZIP_STEM lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-win32)
+  if(CMAKE_C_COMPILER_ID STREQUAL "GNU")
+    string(APPEND ZRAPPUTIL_PACKAGE_ZIP_STEM -gcc)
+  endif()
   set(ZRAPPUTIL_PACKAGE_NAME ${ZRAPPUTIL_PACKAGE_ZIP_STEM}-${ZRAPPUTIL_WINDOWS_RUNTIME})
-  # As Windows users lay out an installation: beside MinGW's import library the one for
-  # Microsoft's linkers, if it was made, and the .def it came from; a short README.txt and the
-  # licence at the top, both with Windows line ends, and the manual page as text.
-  foreach(property IN ITEMS ZRAPPUTIL_DEF_FILE ZRAPPUTIL_MSVC_IMPLIB)
+  # As Windows users lay out an installation: beside MinGW's import library the .def it came from
+  # and, on the universal runtime only, the one for Microsoft's linkers, if it was made. Their
+  # programs use the universal runtime (/MD): linked by hand against the msvcrt.dll build's DLL,
+  # such a program would print through other buffers than the library, so that package has no
+  # import library for them to link. A short README.txt and the licence go at the top, both with
+  # Windows line ends, and the manual page as text.
+  set(zrapputil_import_properties ZRAPPUTIL_DEF_FILE)
+  if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
+    list(APPEND zrapputil_import_properties ZRAPPUTIL_MSVC_IMPLIB)
+  endif()
+  foreach(property IN LISTS zrapputil_import_properties)
     get_target_property(file zrapputil ${property})
     if(file)
       install(FILES ${file} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
@@ -95,11 +107,16 @@ if(WIN32)
     set(zrapputil_runtime_users "programs built with Microsoft's tools (/MD), clang-cl, or a MinGW-w64
 toolchain on the universal runtime (windows.md says how to switch Debian's)")
     set(zrapputil_other_runtime msvcrt)
+    set(zrapputil_readme_lib "zrapputil.lib (Microsoft's linkers, clang-cl), libzrapputil.dll.a (MinGW), zrapputil.def,
+          cmake\\zrapputil\\ for CMake's find_package(zrapputil)")
   else()
     set(zrapputil_runtime_name "msvcrt.dll")
     set(zrapputil_runtime_users "programs of MinGW-w64 toolchains that link msvcrt.dll, such as
 Debian's as they come")
     set(zrapputil_other_runtime ucrt)
+    set(zrapputil_readme_lib "libzrapputil.dll.a (MinGW), zrapputil.def, cmake\\zrapputil\\ for CMake's
+          find_package(zrapputil); no zrapputil.lib: programs of Microsoft's tools use the
+          universal C runtime, and take the ucrt ZIP")
   endif()
   set(zrapputil_readme_symbols "")
   if(ZRAPPUTIL_WINDOWS_PDBS)
@@ -173,6 +190,17 @@ if(WIN32)
     set(ZRAPPUTIL_PACKAGE_UCRT_SPECS ${CMAKE_INSTALL_LIBDIR}/mingw-ucrt.specs)
     install(FILES ${zrapputil_specs_file} DESTINATION ${CMAKE_INSTALL_LIBDIR}
             RENAME mingw-ucrt.specs COMPONENT development)
+  endif()
+  # The same for clang on that GCC toolchain's headers and C++ runtime: a configuration file per
+  # language.
+  set(ZRAPPUTIL_PACKAGE_UCRT_CLANG_CONFIGS "")
+  if(zrapputil_clang_config_c)
+    foreach(language IN ITEMS c cxx)
+      list(APPEND ZRAPPUTIL_PACKAGE_UCRT_CLANG_CONFIGS
+           ${CMAKE_INSTALL_LIBDIR}/mingw-ucrt-${language}.cfg)
+    endforeach()
+    install(FILES ${zrapputil_clang_config_c} ${zrapputil_clang_config_cxx}
+            DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
   endif()
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/zrapputilWindows.cmake
           DESTINATION ${zrapputil_package_dir} COMPONENT development)

@@ -8,9 +8,9 @@
 # other systems, so that the targets call them everywhere.
 #
 # The rest of the build reads what is decided here: ZRAPPUTIL_WINDOWS_RUNTIME (the cache option,
-# checked here), zrapputil_runtime_flags (the flags for that runtime that the outside programs of
-# the tests are given, and with GCC what every compile and link adds), zrapputil_specs_file (the
-# specs file for MinGW-w64's GCC, where one is made, which the package carries) and
+# checked here), zrapputil_specs_file (the specs file for MinGW-w64's GCC on the universal runtime,
+# where one is made) and zrapputil_clang_config_c and zrapputil_clang_config_cxx (clang's
+# configuration files for C and C++ on that runtime), which the package carries, and
 # ZRAPPUTIL_WINDOWS_PDBS (the modules have PDBs).
 
 # The LLVM tools that make and check the Windows files, with either compiler.
@@ -111,28 +111,28 @@ if(MINGW)
     set(zrapputil_specs_file ${PROJECT_BINARY_DIR}/ucrt.specs)
     file(CONFIGURE OUTPUT ${zrapputil_specs_file}
          CONTENT "*cpp:\n+ -D_UCRT\n\n*cc1plus:\n+ -DZRAPPUTIL_UCRT\n\n*libgcc:\n${zrapputil_libgcc_spec}\n")
-    # Also for outside programs that the tests build.
     set(zrapputil_runtime_flags -specs=${zrapputil_specs_file})
   elseif(NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "${CMAKE_C_COMPILER} does not link msvcrt.dll by default: "
                         "ZRAPPUTIL_WINDOWS_RUNTIME=${ZRAPPUTIL_WINDOWS_RUNTIME} is not supported with it")
   endif()
+  # clang reads no specs file: for the universal runtime it takes a configuration file per
+  # language, which the package carries too (for clang on the MinGW-w64 GCC toolchain's headers and
+  # C++ runtime, as this build uses them). Each names -lucrt, with which clang links no msvcrt.dll,
+  # and which from a configuration file is no unused argument while compiling; the macros are the
+  # specs file's, _UCRT for C only, for the same reason.
+  if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
+    set(zrapputil_clang_config_c ${PROJECT_BINARY_DIR}/mingw-ucrt-c.cfg)
+    set(zrapputil_clang_config_cxx ${PROJECT_BINARY_DIR}/mingw-ucrt-cxx.cfg)
+    file(CONFIGURE OUTPUT ${zrapputil_clang_config_c} CONTENT "-D_UCRT\n-lucrt\n")
+    file(CONFIGURE OUTPUT ${zrapputil_clang_config_cxx} CONTENT "-DZRAPPUTIL_UCRT\n-lucrt\n")
+  endif()
   if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
-    # clang links msvcrt.dll unless a -lucrt names another runtime; from a configuration file the
-    # option is no unused argument while compiling. The build's C and C++ get the macros that GCC's
-    # get from the specs file; the outside programs of the tests take ucrt.cfg whole, -D_UCRT in
-    # C++ too, which their small C++ program, with no streams, bears.
-    unset(zrapputil_runtime_flags)
     if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
-      set(zrapputil_runtime_config ${PROJECT_BINARY_DIR}/ucrt.cfg)
-      file(CONFIGURE OUTPUT ${zrapputil_runtime_config} CONTENT "-D_UCRT\n-lucrt\n")
-      set(zrapputil_runtime_flags --config=${zrapputil_runtime_config})
-      set(zrapputil_link_config ${PROJECT_BINARY_DIR}/ucrt-link.cfg)
-      file(CONFIGURE OUTPUT ${zrapputil_link_config} CONTENT "-lucrt\n")
-      add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:--config=${zrapputil_link_config}>
-                          $<$<COMPILE_LANGUAGE:C>:-D_UCRT>
-                          $<$<COMPILE_LANGUAGE:CXX>:-DZRAPPUTIL_UCRT>)
-      add_link_options(--config=${zrapputil_link_config})
+      set(c --config=${zrapputil_clang_config_c})
+      set(cxx --config=${zrapputil_clang_config_cxx})
+      add_compile_options($<$<COMPILE_LANGUAGE:C>:${c}> $<$<COMPILE_LANGUAGE:CXX>:${cxx}>)
+      add_link_options($<IF:$<LINK_LANGUAGE:CXX>,${cxx},${c}>)
     endif()
   elseif(zrapputil_runtime_flags)
     add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:${zrapputil_runtime_flags}>)

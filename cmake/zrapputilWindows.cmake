@@ -8,7 +8,8 @@
 #
 # Reads _zrapputil_runtime (the package's runtime), _zrapputil_static (ON for the static
 # library's package), _zrapputil_bindir, _zrapputil_libdir,
-# _zrapputil_includedir, _zrapputil_ucrt_specs (may be empty) and _zrapputil_zip_ucrt and
+# _zrapputil_includedir, _zrapputil_ucrt_specs and _zrapputil_ucrt_clang_configs (the files for
+# GCC and for clang on the universal runtime, C's and C++'s; may be empty), _zrapputil_zip_ucrt and
 # _zrapputil_zip_msvcrt (the names of the packages' ZIPs), _zrapputil_zros_name (the OS services'
 # DLL, for a package of DLLs) and the consumer's ZRAPPUTIL_ZROS_DLL; sets
 # _zrapputil_refusal (why the package cannot serve this project, or empty),
@@ -30,6 +31,11 @@ endforeach()
 if(_zrapputil_microsoft)
   set(_zrapputil_import_library zrapputil.lib)
   set(_zrapputil_import_suffix .lib)
+  # The package for msvcrt.dll has no zrapputil.lib: such a project is refused below for its
+  # runtime, not for a file missing.
+  if(_zrapputil_runtime STREQUAL "msvcrt")
+    set(_zrapputil_import_library "")
+  endif()
 else()
   set(_zrapputil_import_library libzrapputil.dll.a)
   set(_zrapputil_import_suffix .dll.a)
@@ -47,8 +53,10 @@ if(_zrapputil_static)
   endif()
   set(_zrapputil_files "${_zrapputil_libdir}/libzrapputil.a" "${_zrapputil_libdir}/libzros.a")
 else()
-  set(_zrapputil_files "${_zrapputil_bindir}/zrapputil.dll"
-                       "${_zrapputil_libdir}/${_zrapputil_import_library}")
+  set(_zrapputil_files "${_zrapputil_bindir}/zrapputil.dll")
+  if(_zrapputil_import_library)
+    list(APPEND _zrapputil_files "${_zrapputil_libdir}/${_zrapputil_import_library}")
+  endif()
 endif()
 # The platform's own zros.dll may take the stand-in's place; a name that leads nowhere would only
 # show when the program does not start.
@@ -64,6 +72,7 @@ if(DEFINED ZRAPPUTIL_ZROS_DLL AND _zrapputil_zros_name)
 elseif(_zrapputil_zros_name AND EXISTS "${_zrapputil_bindir}/${_zrapputil_zros_name}")
   set(_zrapputil_zros_dll "${_zrapputil_bindir}/${_zrapputil_zros_name}")
 endif()
+
 foreach(_zrapputil_file IN ITEMS ${_zrapputil_files} "${_zrapputil_includedir}/zrapputil.h")
   if(NOT EXISTS "${_zrapputil_file}")
     string(CONCAT _zrapputil_refusal "the package in ${PACKAGE_PREFIX_DIR} is incomplete: "
@@ -82,6 +91,7 @@ endforeach()
 set(_zrapputil_names_ucrt "the universal C runtime (ucrt)")
 set(_zrapputil_names_msvcrt "msvcrt.dll (msvcrt)")
 set(_zrapputil_consumer_runtime "")
+set(_zrapputil_consumer_id "")
 if(_zrapputil_microsoft)
   set(_zrapputil_consumer_runtime ucrt)
   set(_zrapputil_consumer "this project's compiler, which is Microsoft-style,")
@@ -125,6 +135,7 @@ else()
       set(_zrapputil_consumer_runtime ${_zrapputil_found})
       set(_zrapputil_consumer
           "this project's ${_zrapputil_language} compiler (${CMAKE_${_zrapputil_language}_COMPILER})")
+      set(_zrapputil_consumer_id "${CMAKE_${_zrapputil_language}_COMPILER_ID}")
       break()
     endif()
   endforeach()
@@ -142,7 +153,18 @@ if(_zrapputil_consumer_runtime AND NOT _zrapputil_consumer_runtime STREQUAL _zra
   if(_zrapputil_microsoft)
     string(APPEND _zrapputil_refusal
            "; Microsoft-style toolchains build for the universal C runtime only.")
-  elseif(_zrapputil_runtime STREQUAL "ucrt" AND _zrapputil_ucrt_specs)
+  elseif(_zrapputil_runtime STREQUAL "ucrt" AND _zrapputil_consumer_id STREQUAL "Clang"
+         AND _zrapputil_ucrt_clang_configs)
+    list(GET _zrapputil_ucrt_clang_configs 0 _zrapputil_config_c)
+    list(GET _zrapputil_ucrt_clang_configs 1 _zrapputil_config_cxx)
+    string(APPEND _zrapputil_refusal
+           ", or build this project for the universal C runtime with the flags that the package "
+           "carries for clang: configure it with "
+           "-DCMAKE_C_FLAGS=--config=${_zrapputil_config_c} "
+           "-DCMAKE_CXX_FLAGS=--config=${_zrapputil_config_cxx} "
+           "(a MinGW-w64 toolchain made for the universal runtime needs nothing).")
+  elseif(_zrapputil_runtime STREQUAL "ucrt" AND _zrapputil_ucrt_specs
+         AND NOT _zrapputil_consumer_id STREQUAL "Clang")
     string(APPEND _zrapputil_refusal
            ", or build this project for the universal C runtime with the flags that the package "
            "carries for MinGW-w64's GCC: configure it with "
@@ -150,9 +172,11 @@ if(_zrapputil_consumer_runtime AND NOT _zrapputil_consumer_runtime STREQUAL _zra
            "-DCMAKE_CXX_FLAGS=-specs=${_zrapputil_ucrt_specs} "
            "(a MinGW-w64 toolchain made for the universal runtime needs nothing).")
   elseif(_zrapputil_runtime STREQUAL "ucrt")
+    # -D_UCRT for C only: the C++ runtime of a MinGW-w64 toolchain made for msvcrt.dll needs that
+    # runtime's declarations.
     string(APPEND _zrapputil_refusal
-           ", or build this project for the universal C runtime (-D_UCRT and -lucrt in place of "
-           "-lmsvcrt, or a MinGW-w64 toolchain made for it).")
+           ", or build this project for the universal C runtime (-D_UCRT in C, -DZRAPPUTIL_UCRT "
+           "in C++, and -lucrt in place of -lmsvcrt; or a MinGW-w64 toolchain made for it).")
   else()
     string(APPEND _zrapputil_refusal
            ", or build this project for msvcrt.dll: with a MinGW-w64 toolchain made for it, and "

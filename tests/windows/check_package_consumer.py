@@ -30,8 +30,14 @@ import build_msvc_program
 import harness
 
 HERE = Path(__file__).resolve().parent
-VERSION_ZIP = r"libzrapputil-[0-9.]+([~+][a-z0-9.]+)?-win32"
 RUNTIME_NAMES = {"ucrt": r"the universal C runtime \(ucrt\)", "msvcrt": r"msvcrt\.dll \(msvcrt\)"}
+
+
+def zip_stem(given):
+    """The ZIPs' names before the runtime, as a pattern: the GCC build's are named apart from the
+    shipped ones, which clang builds."""
+    toolchain = "-gcc" if given.c_compiler_id == "GNU" else ""
+    return re.escape(f"libzrapputil-{given.version_full}-win32{toolchain}")
 
 
 def unpack(given):
@@ -107,7 +113,7 @@ def msvc_case(consumer, prefix, refusal):
         messages = consumer.configure(source, True, option)
         consumer.expect_message(
             messages, refusal, f" compiler, which is Microsoft-style, builds for {ucrt}\\. .* ",
-            f"Either take {VERSION_ZIP}-ucrt\\.zip, the package built for {ucrt}; ",
+            f"Either take {zip_stem(given)}-ucrt\\.zip, the package built for {ucrt}; ",
             "Microsoft-style toolchains build for the universal C runtime only\\.")
         return
     # With the C runtime linked into the program, which then has buffers of its own.
@@ -125,12 +131,18 @@ def msvc_case(consumer, prefix, refusal):
 
 def mingw_case(consumer, prefix, refusal):
     given = consumer.given
-    # Debian's MinGW-w64 GCC builds for msvcrt.dll as it comes; the package's specs file switches
-    # it to the universal runtime, and -D_UCRT is what a toolchain made for that runtime defines.
+    # Debian's MinGW-w64 GCC builds for msvcrt.dll as it comes; the specs file of the package for
+    # the universal runtime switches it to that runtime. The package for msvcrt.dll has none: a
+    # project on the universal runtime is then built as docs/windows.md says without the file,
+    # _UCRT defined in C only (the C++ runtime of this compiler needs msvcrt.dll's declarations)
+    # and ZRAPPUTIL_UCRT in C++. (It is refused at configure time, before it would link -lucrt.)
     specs = prefix / "lib/mingw-ucrt.specs"
-    ucrt_flags = ["-DCMAKE_C_FLAGS=-D_UCRT", "-DCMAKE_CXX_FLAGS=-D_UCRT"]
-    if specs.exists():
+    if given.windows_runtime == "ucrt":
+        if not specs.is_file():
+            raise harness.Failure(f"the package for the universal runtime lacks {specs}")
         ucrt_flags = [f"-DCMAKE_C_FLAGS=-specs={specs}", f"-DCMAKE_CXX_FLAGS=-specs={specs}"]
+    else:
+        ucrt_flags = ["-DCMAKE_C_FLAGS=-D_UCRT", "-DCMAKE_CXX_FLAGS=-DZRAPPUTIL_UCRT"]
     flags = {"msvcrt": [], "ucrt": ucrt_flags}
     source = HERE / "mingw_consumer"
     toolchain = f"-DCMAKE_TOOLCHAIN_FILE={given.source_dir / 'cmake/mingw-w64-i686.cmake'}"
@@ -145,14 +157,25 @@ def mingw_case(consumer, prefix, refusal):
     messages = consumer.configure(source, True, toolchain, *flags[other])
     consumer.expect_message(
         messages, refusal, f" C compiler \\([^)]*\\) builds for {RUNTIME_NAMES[other]}\\. .* ",
-        f"Either take {VERSION_ZIP}-{other}\\.zip, the package built for {RUNTIME_NAMES[other]}, ",
-        "or build this project for ")
-    if given.windows_runtime == "ucrt":
-        prefix_pattern = re.escape(str(prefix))
+        f"Either take {zip_stem(given)}-{other}\\.zip, the package built for "
+        f"{RUNTIME_NAMES[other]}, or build this project for ")
+    if given.windows_runtime == "msvcrt":
+        return
+    prefix_pattern = re.escape(str(prefix))
+    consumer.expect_message(
+        messages, "configure it with ",
+        f"-DCMAKE_C_FLAGS=-specs={prefix_pattern}/lib/mingw-ucrt\\.specs ",
+        f"-DCMAKE_CXX_FLAGS=-specs={prefix_pattern}/lib/mingw-ucrt\\.specs")
+    # clang, which reads no specs file, is told of the package's configuration files instead.
+    if given.c_compiler_id == "Clang":
+        shutil.rmtree(consumer.folder)
+        messages = consumer.configure(source, True,
+                                      f"-DCMAKE_TOOLCHAIN_FILE={given.toolchain_file}")
         consumer.expect_message(
-            messages, "configure it with ",
-            f"-DCMAKE_C_FLAGS=-specs={prefix_pattern}/lib/mingw-ucrt\\.specs ",
-            f"-DCMAKE_CXX_FLAGS=-specs={prefix_pattern}/lib/mingw-ucrt\\.specs")
+            messages, refusal, " C compiler \\([^)]*clang[^)]*\\) builds for ",
+            f"{RUNTIME_NAMES['msvcrt']}\\. .* carries for clang: configure it with ",
+            f"-DCMAKE_C_FLAGS=--config={prefix_pattern}/lib/mingw-ucrt-c\\.cfg ",
+            f"-DCMAKE_CXX_FLAGS=--config={prefix_pattern}/lib/mingw-ucrt-cxx\\.cfg ")
 
 
 def incomplete_case(consumer, prefix, refusal):

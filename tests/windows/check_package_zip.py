@@ -1,14 +1,16 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-"""Makes the Windows ZIP packages with tools/package.py, checks the files of each, and uses them as
-a Windows user would: unpacked into one folder, a program built the Microsoft way against its
-include/ and lib/zrapputil.lib, and an outside MinGW project that finds its CMake package; both run
-beside its DLLs, as does its zrstatus.exe.
+"""Makes the Windows ZIP packages with tools/package.py, checks their names and the files of each,
+and uses them as a Windows user would: unpacked into one folder, a program built the Microsoft way
+against its include/ and lib/zrapputil.lib (in the ZIP for the universal runtime, the only one that
+carries it), and an outside MinGW project that finds its CMake package, built by the build's own
+compiler with the package's flags for its runtime; both run beside its DLLs, as does its
+zrstatus.exe.
 
     ZRAPPUTIL_BUILD_FACTS=BUILD/build.json check_package_zip.py --work-dir DIR
 
-The ZIPs, named as the build's facts say (package_name), are written into the work folder.
+The ZIPs are written into the work folder.
 """
 
 import re
@@ -23,13 +25,36 @@ import harness
 LIBRARY_FILES = [
     "LICENSE.txt", "README.txt", "bin/zrapputil.dll", "bin/zros.dll", "bin/zrstatus.exe",
     "include/zrapputil.h", "include/zrapputil.hpp", "lib/libzrapputil.dll.a", "lib/zrapputil.def",
-    "lib/zrapputil.lib", "lib/cmake/zrapputil/zrapputilConfig.cmake",
+    "lib/cmake/zrapputil/zrapputilConfig.cmake",
     "lib/cmake/zrapputil/zrapputilConfigVersion.cmake",
     "lib/cmake/zrapputil/zrapputilTargets.cmake",
     "lib/cmake/zrapputil/zrapputilToolTargets.cmake",
     "lib/cmake/zrapputil/zrapputilWindows.cmake", "share/doc/zrapputil/examples/command_line.c",
     "share/doc/zrapputil/windows.md", "share/doc/zrapputil/zrstatus.txt"]
 SYMBOLS_FILES = ["bin/zrapputil.pdb", "bin/zros.pdb", "bin/zrstatus.pdb"]
+# Only for the universal runtime: the import library for Microsoft's linkers, whose programs use
+# that runtime, and clang's configuration files for it, C's and C++'s.
+UCRT_FILES = ["lib/zrapputil.lib", "lib/mingw-ucrt-c.cfg", "lib/mingw-ucrt-cxx.cfg"]
+
+
+def package_name(given):
+    """The library's ZIP's name, without .zip: the GCC build's is named apart from the shipped
+    one's, which clang builds."""
+    toolchain = "-gcc" if given.c_compiler_id == "GNU" else ""
+    return f"libzrapputil-{given.version_full}-win32{toolchain}-{given.windows_runtime}"
+
+
+def mingw_flags(given, root):
+    """The flags for C and C++ with which docs/windows.md builds a MinGW program on the package's
+    runtime with the build's compiler, from the unpacked package root: on msvcrt.dll none, on the
+    universal runtime GCC's specs file or clang's configuration file for each language."""
+    if given.windows_runtime == "msvcrt":
+        return "", ""
+    if given.c_compiler_id == "GNU":
+        specs = f"-specs={root / 'lib/mingw-ucrt.specs'}"
+        return specs, specs
+    return (f"--config={root / 'lib/mingw-ucrt-c.cfg'}",
+            f"--config={root / 'lib/mingw-ucrt-cxx.cfg'}")
 
 
 def files_of(folder):
@@ -70,7 +95,7 @@ def main():
     arguments = harness.parser(__doc__.splitlines()[0])
     arguments.add_argument("--work-dir", required=True, type=Path)
     given = arguments.parse_args()
-    work, package, emulator = given.work_dir, given.package_name, given.emulator
+    work, package, emulator = given.work_dir, package_name(given), given.emulator
 
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
@@ -83,6 +108,8 @@ def main():
 
     # Each ZIP holds exactly its files, in one folder named as the library's ZIP.
     expected_files = {"library": list(LIBRARY_FILES), "symbols": SYMBOLS_FILES}
+    if given.windows_runtime == "ucrt":
+        expected_files["library"] += UCRT_FILES
     if given.specs_file:
         expected_files["library"].append("lib/mingw-ucrt.specs")
     if given.docs:
@@ -113,20 +140,21 @@ def main():
                   out="0x00080002 TestCommandLineError", strip=True)
 
     # The Microsoft way: the headers and zrapputil.lib of the package, the program beside its DLLs.
-    build_msvc_program.build(given, root / "include", root / "lib/zrapputil.lib",
-                             root / "bin/msvc_program.exe")
-    checks.expect([*emulator, root / "bin/msvc_program.exe"], strip=True,
-                  out_matches=r"(\A|\n)0 checks failed(\n|\Z)")
+    if given.windows_runtime == "ucrt":
+        build_msvc_program.build(given, root / "include", root / "lib/zrapputil.lib",
+                                 root / "bin/msvc_program.exe")
+        checks.expect([*emulator, root / "bin/msvc_program.exe"], strip=True,
+                      out_matches=r"(\A|\n)0 checks failed(\n|\Z)")
 
-    # MinGW's way: an outside project that finds the package's CMake files, on the same C runtime.
-    flags = " ".join(given.runtime_flags)
+    # MinGW's way: an outside project that finds the package's CMake files, on the same C runtime,
+    # configured as docs/windows.md tells (the flags of a CMake program's link are its language's).
+    c_flags, cxx_flags = mingw_flags(given, root)
     consumer = work / "consumer"
     harness.run([given.cmake, "-S", given.source_dir / "tests/package/consumer", "-B", consumer,
                  "-G", given.generator, f"-DCMAKE_MAKE_PROGRAM={given.make_program}",
                  f"-DCMAKE_TOOLCHAIN_FILE={given.toolchain_file}", "-DCMAKE_BUILD_TYPE=Release",
-                 f"-Dzrapputil_DIR={root}/lib/cmake/zrapputil", f"-DCMAKE_C_FLAGS_INIT={flags}",
-                 f"-DCMAKE_CXX_FLAGS_INIT={flags}",
-                 f"-DCMAKE_EXE_LINKER_FLAGS_INIT={flags} -static"])
+                 f"-Dzrapputil_DIR={root}/lib/cmake/zrapputil", f"-DCMAKE_C_FLAGS={c_flags}",
+                 f"-DCMAKE_CXX_FLAGS={cxx_flags}", "-DCMAKE_EXE_LINKER_FLAGS_INIT=-static"])
     harness.run([given.cmake, "--build", consumer])
     for dll in ("zrapputil.dll", "zros.dll"):
         shutil.copy(root / "bin" / dll, consumer)
