@@ -195,9 +195,9 @@ inline uint32_t keyHash(const char *key) {
 // hash and count from 1 with this 64-bit reciprocal, 2^64 / count rounded up (0 for 1, whose
 // remainder is 0). Against the division it took 3 % off the bench's finds in 1,000 entries on
 // x86-64 (25 rounds; 1 % in another run of 15), and it was kept with the walk of its own in
-// ZrAuHashtableFind, since only both together bring the finds below std::unordered_map's time
-// (A/B runs of 2027-01-03). 32-bit x86 has no such product and keeps the division, whose 32 bits
-// take about ten cycles there.
+// ZrAuHashtableFind, since only both together bring the finds to std::unordered_map's time, below
+// it in most runs (A/B runs of 2027-01-03). 32-bit x86 has no such product and keeps the division,
+// whose 32 bits take about ten cycles there.
 constexpr uint64_t reciprocalOf(uint32_t count) {
   return UINT64_MAX / count + 1;
 }
