@@ -227,8 +227,8 @@ ZRAU_API void ZrAuHashtableDelete(ZrAuHashtable *table, const char *key) noexcep
   uint32_t hash = hashOf(key);
   // The walk follows the links that point at the entries, so that unlinking the newest entry with
   // the key needs no special case for a chain's head.
-  for (Entry **link = &table->buckets[bucketOf(table, hash)]; Entry *entry = *link;
-       link = &entry->next) {
+  Entry **link = &table->buckets[bucketOf(table, hash)];
+  for (Entry *entry; (entry = *link) != nullptr; link = &entry->next) {
     if (entry->hash == hash && ZrOsStrcmp(reinterpret_cast<const char *>(entry + 1), key) == 0) {
       *link = entry->next;
       ZrOsFree(entry);
