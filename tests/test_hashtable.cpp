@@ -3,6 +3,7 @@
 
 // The hash table: bucket placement, chain order, shadowing, iteration and its rules.
 #include "guarded_page.h"
+#include "key_hash.h"
 #include "table_cursor.h"
 #include "zrapputil.h"
 
@@ -172,6 +173,39 @@ TEST(Hashtable, HashFollowsTheDefinitionAtEveryLengthAndAlignmentUpToAFaultingPa
           << "key of " << keys[i].size() << " bytes, " << i % kOffsets << " before the end";
   }
 }
+
+#if defined(__SIZEOF_INT128__)
+// Where the bucket is the remainder from a reciprocal, it must be the division's for every hash and
+// bucket count, which the proof it rests on says; this checks the proof's reading. Every count up
+// to 4,096, the powers of two and their neighbours up to 2^32 - 1, and random counts, each with the
+// hashes around its multiples where a remainder one off would show: 0, 1, count - 1, count, count
+// + 1, the last multiple below 2^32 and its neighbours, 2^32 - 1 and random hashes.
+TEST(Hashtable, BucketFromTheReciprocalIsTheDivisionsRemainder) {
+  std::mt19937 random(7);
+  std::vector<uint32_t> counts;
+  for (uint32_t count = 1; count <= 4096; ++count)
+    counts.push_back(count);
+  for (int bit = 12; bit < 32; ++bit)
+    for (uint32_t delta : {-1u, 0u, 1u})
+      counts.push_back((uint32_t{1} << bit) + delta);
+  counts.push_back(UINT32_MAX);
+  for (int i = 0; i < 20000; ++i)
+    counts.push_back(static_cast<uint32_t>(random()) | 1u << (random() % 32));
+  for (uint32_t count : counts) {
+    uint64_t reciprocal = zrau_key_hash::reciprocalOf(count);
+    uint32_t lastMultiple = UINT32_MAX / count * count;
+    std::vector<uint32_t> hashes = {0,         1,          count - 1,        count,
+                                    count + 1, UINT32_MAX, lastMultiple - 1, lastMultiple};
+    if (lastMultiple != UINT32_MAX)
+      hashes.push_back(lastMultiple + 1);
+    for (int i = 0; i < 16; ++i)
+      hashes.push_back(static_cast<uint32_t>(random()));
+    for (uint32_t hash : hashes)
+      ASSERT_EQ(zrau_key_hash::remainder(hash, count, reciprocal), hash % count)
+          << hash << " % " << count;
+  }
+}
+#endif
 
 TEST(Hashtable, NewerEntriesShadowOlderOnesWithTheSameKey) {
   Table table(3);

@@ -25,6 +25,9 @@ struct Entry {
 
 struct ZrAuHashtable {
   uint32_t bucketCount;
+#if defined(__SIZEOF_INT128__)
+  uint64_t reciprocal; // of bucketCount, for its remainder without a division (key_hash.h)
+#endif
   Entry **buckets;
   uint32_t cursorBucket; // all bits set when rewound, so that the next step wraps to bucket 0
   Entry *cursorEntry;    // the entry to hand out next, or null to move on to the next bucket
@@ -121,24 +124,12 @@ inline uint32_t hashOf(const char *key) {
   return zrau_key_hash::keyHash(key);
 }
 
-// Against the remainder from a reciprocal taken at creation (Lemire, Kaser and Kurz, 2019), the
-// division costs 1 to 3 % on the bench's finds in 1,000 entries on x86-64 (A/B runs of 2026-12-24),
-// so it stays the plain one.
 uint32_t bucketOf(const ZrAuHashtable *table, uint32_t hash) {
+#if defined(__SIZEOF_INT128__)
+  return zrau_key_hash::remainder(hash, table->bucketCount, table->reciprocal);
+#else
   return hash % table->bucketCount;
-}
-
-// The link that points at the newest entry with this key, or at the null that ends its chain:
-// find, insert and delete all start here, and deleting needs no special case for a chain's head.
-Entry **linkOf(const ZrAuHashtable *table, const char *key) {
-  uint32_t hash = hashOf(key);
-  Entry **link = &table->buckets[bucketOf(table, hash)];
-  // Only an entry whose cached hash agrees can hold the key, so ZrOsStrcmp sees few others. The
-  // key's copy is read where it lies, right after the fields.
-  for (Entry *entry; (entry = *link) != nullptr; link = &entry->next)
-    if (entry->hash == hash && ZrOsStrcmp(reinterpret_cast<const char *>(entry + 1), key) == 0)
-      break;
-  return link;
+#endif
 }
 
 void release(ZrAuHashtable *table) {
@@ -180,6 +171,9 @@ ZRAU_API ZrError ZrAuHashtableCreate(uint32_t bucketCount, ZrAuHashtable **table
   // NOLINTNEXTLINE(bugprone-sizeof-expression): a bucket is the pointer to its chain's head
   uint32_t arraySize = bucketCount * static_cast<uint32_t>(sizeof(Entry *));
   created->bucketCount = bucketCount;
+#if defined(__SIZEOF_INT128__)
+  created->reciprocal = zrau_key_hash::reciprocalOf(bucketCount);
+#endif
   created->buckets = static_cast<Entry **>(ZrOsAlloc(arraySize));
   if (created->buckets == nullptr) {
     release(created);
@@ -215,15 +209,31 @@ ZRAU_API ZrError ZrAuHashtableInsert(ZrAuHashtable *table, const char *key,
 ZRAU_API uintptr_t ZrAuHashtableFind(ZrAuHashtable *table, const char *key) noexcept {
   if (table == nullptr)
     return 0;
-  const Entry *entry = *linkOf(table, key);
-  return entry != nullptr ? entry->value : 0;
+  uint32_t hash = hashOf(key);
+  // Only an entry whose cached hash agrees can hold the key, so ZrOsStrcmp sees few others; the
+  // key's copy is read where it lies, right after the fields. This walk hands back the value
+  // itself, not the link to the entry as delete's does, which keeps one register fewer across
+  // the call of ZrOsStrcmp and reads the link no second time: against finding through delete's
+  // walk, that took 5 % off the bench's finds in 1,000 entries on x86-64, in two A/B runs of 15
+  // and 25 rounds, and on 32-bit x86 nothing beyond the spread (2027-01-03).
+  for (const Entry *entry = table->buckets[bucketOf(table, hash)]; entry != nullptr;
+       entry = entry->next)
+    if (entry->hash == hash && ZrOsStrcmp(reinterpret_cast<const char *>(entry + 1), key) == 0)
+      return entry->value;
+  return 0;
 }
 
 ZRAU_API void ZrAuHashtableDelete(ZrAuHashtable *table, const char *key) noexcept {
-  Entry **link = linkOf(table, key);
-  if (Entry *entry = *link) {
-    *link = entry->next;
-    ZrOsFree(entry);
+  uint32_t hash = hashOf(key);
+  // The walk follows the links that point at the entries, so that unlinking the newest entry with
+  // the key needs no special case for a chain's head.
+  Entry **link = &table->buckets[bucketOf(table, hash)];
+  for (Entry *entry; (entry = *link) != nullptr; link = &entry->next) {
+    if (entry->hash == hash && ZrOsStrcmp(reinterpret_cast<const char *>(entry + 1), key) == 0) {
+      *link = entry->next;
+      ZrOsFree(entry);
+      return;
+    }
   }
 }
 
