@@ -81,7 +81,8 @@ endif()
 if(WIN32)
   # The ZIPs of the GCC build, whose modules lack the shipped ones' Control Flow Guard and PDBs,
   # are named apart from the shipped ones, so that neither is taken for the other.
-  set(ZRAPPUTIL_PACKAGE_ZIP_STEM lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-win32)
+  set(ZRAPPUTIL_PACKAGE_ZIP_STEM
+      lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-${zrapputil_windows_tag})
   if(CMAKE_C_COMPILER_ID STREQUAL "GNU")
     string(APPEND ZRAPPUTIL_PACKAGE_ZIP_STEM -gcc)
   endif()

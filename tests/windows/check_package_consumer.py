@@ -31,13 +31,18 @@ import harness
 
 HERE = Path(__file__).resolve().parent
 RUNTIME_NAMES = {"ucrt": r"the universal C runtime \(ucrt\)", "msvcrt": r"msvcrt\.dll \(msvcrt\)"}
+# The Microsoft-style target of each architecture, and the name CMake gives its processor.
+MSVC_TARGETS = {"i686": ("i686-pc-windows-msvc", "X86"),
+                "x86_64": ("x86_64-pc-windows-msvc", "AMD64")}
+PLATFORMS = {"i686": "win32", "x86_64": "win64"}
 
 
-def zip_stem(given):
-    """The ZIPs' names before the runtime, as a pattern: the GCC build's are named apart from the
-    shipped ones, which clang builds."""
+def zip_stem(given, arch=None):
+    """The ZIPs' names before the runtime, as a pattern, for the build's architecture or arch: the
+    GCC build's are named apart from the shipped ones, which clang builds."""
     toolchain = "-gcc" if given.c_compiler_id == "GNU" else ""
-    return re.escape(f"libzrapputil-{given.version_full}-win32{toolchain}")
+    platform = PLATFORMS[arch] if arch else given.windows_tag
+    return re.escape(f"libzrapputil-{given.version_full}-{platform}{toolchain}")
 
 
 def unpack(given):
@@ -95,17 +100,25 @@ class Consumer:
                            "--work-dir", self.folder / "order", program, *arguments)
 
 
-def msvc_case(consumer, prefix, refusal):
-    given = consumer.given
-    # kernel32.lib and ucrt.lib, as a Windows SDK would bring them, and the toolchain file.
+def msvc_toolchain(given, arch):
+    """The Microsoft-style toolchain file for arch, with kernel32.lib and ucrt.lib of the build's
+    machine beside it, as a Windows SDK would bring them."""
     sdk = given.work_dir / "sdk"
-    build_msvc_program.make_sdk_libraries(given.llvm_dlltool, sdk)
+    build_msvc_program.make_sdk_libraries(given, sdk)
+    target, processor = MSVC_TARGETS[arch]
     values = {"CLANG_CL": given.clang_cl, "LLD_LINK": given.lld_link, "LLVM_RC": given.llvm_rc,
-              "LLVM_MT": given.llvm_mt, "SDK_DIR": sdk}
+              "LLVM_MT": given.llvm_mt, "SDK_DIR": sdk, "MSVC_TARGET": target,
+              "PROCESSOR": processor}
     template = (HERE / "msvc_consumer/toolchain.cmake.in").read_text(encoding="utf-8")
-    toolchain = given.work_dir / "msvc-toolchain.cmake"
+    toolchain = given.work_dir / f"msvc-toolchain-{arch}.cmake"
     toolchain.write_text(re.sub(r"@(\w+)@", lambda name: str(values[name[1]]), template),
                          encoding="utf-8")
+    return toolchain
+
+
+def msvc_case(consumer, prefix, refusal):
+    given = consumer.given
+    toolchain = msvc_toolchain(given, given.windows_arch)
     source = HERE / "msvc_consumer"
     option = f"-DCMAKE_TOOLCHAIN_FILE={toolchain}"
     ucrt = RUNTIME_NAMES["ucrt"]
@@ -145,16 +158,16 @@ def mingw_case(consumer, prefix, refusal):
         ucrt_flags = ["-DCMAKE_C_FLAGS=-D_UCRT", "-DCMAKE_CXX_FLAGS=-DZRAPPUTIL_UCRT"]
     flags = {"msvcrt": [], "ucrt": ucrt_flags}
     source = HERE / "mingw_consumer"
-    toolchain = f"-DCMAKE_TOOLCHAIN_FILE={given.source_dir / 'cmake/mingw-w64-i686.cmake'}"
+    toolchain = given.gcc_configure
     if given.case == "mingw":
-        consumer.configure(source, False, toolchain, *flags[given.windows_runtime])
+        consumer.configure(source, False, *toolchain, *flags[given.windows_runtime])
         consumer.build()
         consumer.expect_printf_order(consumer.folder / "printf_order.exe")
         consumer.checks.expect([*given.emulator, consumer.folder / "consumer_cpp.exe"],
                                out="C++: Busy", strip=True)
         return
     other = "msvcrt" if given.windows_runtime == "ucrt" else "ucrt"
-    messages = consumer.configure(source, True, toolchain, *flags[other])
+    messages = consumer.configure(source, True, *toolchain, *flags[other])
     consumer.expect_message(
         messages, refusal, f" C compiler \\([^)]*\\) builds for {RUNTIME_NAMES[other]}\\. .* ",
         f"Either take {zip_stem(given)}-{other}\\.zip, the package built for "
@@ -170,7 +183,7 @@ def mingw_case(consumer, prefix, refusal):
     if given.c_compiler_id == "Clang":
         shutil.rmtree(consumer.folder)
         messages = consumer.configure(source, True,
-                                      f"-DCMAKE_TOOLCHAIN_FILE={given.toolchain_file}")
+                                      *given.toolchain_configure)
         consumer.expect_message(
             messages, refusal, " C compiler \\([^)]*clang[^)]*\\) builds for ",
             f"{RUNTIME_NAMES['msvcrt']}\\. .* carries for clang: configure it with ",
@@ -187,7 +200,7 @@ def incomplete_case(consumer, prefix, refusal):
     consumer.package_dir = copy / "lib/cmake/zrapputil"
     messages = consumer.configure(
         HERE / "mingw_consumer", True,
-        f"-DCMAKE_TOOLCHAIN_FILE={given.source_dir / 'cmake/mingw-w64-i686.cmake'}")
+        *given.gcc_configure)
     copy_pattern = re.escape(str(copy))
     consumer.expect_message(messages, f"the package in {copy_pattern} is incomplete: ",
                             f"{copy_pattern}/lib/libzrapputil\\.dll\\.a is missing\\. ",
