@@ -14,6 +14,9 @@
   mingw_other   a MinGW project on the other runtime: refused at configure time, with the message
                 that names both runtimes and the remedies
   incomplete    a package folder without its import library: refused at configure time
+  other_arch    a MinGW project and a Microsoft-style one of the other architecture (32-bit on a
+                64-bit package, or the reverse): refused at configure time, with the message that
+                names both architectures
 
     ZRAPPUTIL_BUILD_FACTS=BUILD/build.json \
         check_package_consumer.py --work-dir DIR CASE
@@ -34,6 +37,7 @@ RUNTIME_NAMES = {"ucrt": r"the universal C runtime \(ucrt\)", "msvcrt": r"msvcrt
 # The Microsoft-style target of each architecture, and the name CMake gives its processor.
 MSVC_TARGETS = {"i686": ("i686-pc-windows-msvc", "X86"),
                 "x86_64": ("x86_64-pc-windows-msvc", "AMD64")}
+ARCH_NAMES = {"i686": r"32-bit x86 Windows \(i686\)", "x86_64": r"64-bit x86 Windows \(x86_64\)"}
 PLATFORMS = {"i686": "win32", "x86_64": "win64"}
 
 
@@ -207,8 +211,32 @@ def incomplete_case(consumer, prefix, refusal):
                             "Unpack its ZIP again")
 
 
+def other_arch_case(consumer, prefix, refusal):
+    """A MinGW project and a Microsoft-style one of the other architecture: both refused at
+    configure time, the message naming both architectures and the other architecture's ZIP."""
+    given = consumer.given
+    other = "i686" if given.windows_arch == "x86_64" else "x86_64"
+    gcc = [re.sub(r"^-DZRAPPUTIL_WINDOWS_ARCH=.*", f"-DZRAPPUTIL_WINDOWS_ARCH={other}", option)
+           for option in given.gcc_configure]
+    zip_name = f"{zip_stem(given, other)}-{given.windows_runtime}\\.zip"
+    expected = (f"zrapputil cannot be used by this project: the package in "
+                f"{re.escape(str(prefix))} is built for {ARCH_NAMES[given.windows_arch]}, but this "
+                f"project builds for {ARCH_NAMES[other]}, and a program cannot load a DLL of "
+                f"another architecture\\. Take {zip_name}, the package built for "
+                f"{ARCH_NAMES[other]}, or build this project for "
+                f"{ARCH_NAMES[given.windows_arch]}\\.")
+    kinds = [("mingw_consumer", gcc)]
+    if given.clang_cl:
+        kinds.append(("msvc_consumer",
+                      [f"-DCMAKE_TOOLCHAIN_FILE={msvc_toolchain(given, other)}"]))
+    for source, options in kinds:
+        shutil.rmtree(consumer.folder, ignore_errors=True)
+        messages = consumer.configure(HERE / source, True, *options)
+        consumer.expect_message(messages, expected)
+
+
 CASES = {"msvc": msvc_case, "mingw": mingw_case, "mingw_other": mingw_case,
-         "incomplete": incomplete_case}
+         "incomplete": incomplete_case, "other_arch": other_arch_case}
 
 
 def main():
