@@ -37,6 +37,18 @@ function(zrapputil_write_build_facts)
   if(CMAKE_CROSSCOMPILING)
     set(zrapputil_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   endif()
+  # How an outside MinGW project of the tests is configured for the build's Windows architecture:
+  # with the build's own toolchain file, or with MinGW-w64's GCC.
+  set(zrapputil_toolchain_configure "")
+  set(zrapputil_gcc_configure "")
+  if(MINGW)
+    set(zrapputil_arch_option -DZRAPPUTIL_WINDOWS_ARCH=${ZRAPPUTIL_WINDOWS_ARCH})
+    set(zrapputil_toolchain_configure -DCMAKE_TOOLCHAIN_FILE=${zrapputil_toolchain}
+                                      ${zrapputil_arch_option})
+    set(zrapputil_gcc_configure
+        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-gcc.cmake
+        ${zrapputil_arch_option})
+  endif()
 
   # name=VARIABLE is a text, name[]=VARIABLE a list, name?=VARIABLE true or false.
   set(zrapputil_facts
@@ -59,6 +71,9 @@ function(zrapputil_write_build_facts)
       includedir=CMAKE_INSTALL_INCLUDEDIR mandir=CMAKE_INSTALL_MANDIR docdir=CMAKE_INSTALL_DOCDIR
       runpath=zrapputil_runpath package_name=ZRAPPUTIL_PACKAGE_NAME
       windows_runtime=ZRAPPUTIL_WINDOWS_RUNTIME pdbs?=ZRAPPUTIL_WINDOWS_PDBS
+      windows_arch=ZRAPPUTIL_WINDOWS_ARCH windows_tag=zrapputil_windows_tag
+      dlltool_machine=zrapputil_dlltool_machine msvc_target=zrapputil_msvc_target
+      toolchain_configure[]=zrapputil_toolchain_configure gcc_configure[]=zrapputil_gcc_configure
       specs_file=zrapputil_specs_file
       llvm_root=ZRAPPUTIL_LLVM_ROOT readobj=ZRAPPUTIL_LLVM_READOBJ pdbutil=ZRAPPUTIL_LLVM_PDBUTIL
       clang_cl=ZRAPPUTIL_CLANG_CL lld_link=ZRAPPUTIL_LLD_LINK llvm_dlltool=ZRAPPUTIL_LLVM_DLLTOOL

@@ -81,7 +81,8 @@ endif()
 if(WIN32)
   # The ZIPs of the GCC build, whose modules lack the shipped ones' Control Flow Guard and PDBs,
   # are named apart from the shipped ones, so that neither is taken for the other.
-  set(ZRAPPUTIL_PACKAGE_ZIP_STEM lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-win32)
+  set(ZRAPPUTIL_PACKAGE_ZIP_STEM
+      lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-${zrapputil_windows_tag})
   if(CMAKE_C_COMPILER_ID STREQUAL "GNU")
     string(APPEND ZRAPPUTIL_PACKAGE_ZIP_STEM -gcc)
   endif()
@@ -178,10 +179,12 @@ if(TARGET zrstatus)
           COMPONENT tool)
 endif()
 if(WIN32)
-  # The package records the C runtime it is built for, and refuses a consumer on the other one
-  # (zrapputilWindows.cmake). For MinGW-w64's GCC on msvcrt.dll, the specs file that switches it to
-  # the universal runtime goes with the package, and the refusal names it.
+  # The package records the architecture and the C runtime it is built for, and refuses a consumer
+  # of another one (zrapputilWindows.cmake). For MinGW-w64's GCC on msvcrt.dll, the specs file that
+  # switches it to the universal runtime goes with the package, and the refusal names it.
   set(ZRAPPUTIL_PACKAGE_RUNTIME ${ZRAPPUTIL_WINDOWS_RUNTIME})
+  set(ZRAPPUTIL_PACKAGE_ARCH ${ZRAPPUTIL_WINDOWS_ARCH})
+  set(ZRAPPUTIL_PACKAGE_PLATFORM ${zrapputil_windows_tag})
   if(zrapputil_library_type STREQUAL "STATIC")
     set(ZRAPPUTIL_PACKAGE_STATIC ON)
   endif()
@@ -210,8 +213,15 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/zrapputilConfig.cmake.in
                               INSTALL_DESTINATION ${zrapputil_package_dir}
                               PATH_VARS CMAKE_INSTALL_BINDIR CMAKE_INSTALL_LIBDIR
                                         CMAKE_INSTALL_INCLUDEDIR)
+# The version file refuses a consumer whose pointers are of another width with a bare "64bit" in
+# CMake's list of packages not taken; on Windows the package's own check says which architectures
+# and which ZIP instead (zrapputilWindows.cmake), so the version file leaves the architecture to it.
+set(zrapputil_version_arch "")
+if(WIN32)
+  set(zrapputil_version_arch ARCH_INDEPENDENT)
+endif()
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/zrapputilConfigVersion.cmake
-                                 COMPATIBILITY SameMajorVersion)
+                                 COMPATIBILITY SameMajorVersion ${zrapputil_version_arch})
 install(FILES ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake
               ${PROJECT_BINARY_DIR}/zrapputilConfigVersion.cmake
         DESTINATION ${zrapputil_package_dir} COMPONENT development)

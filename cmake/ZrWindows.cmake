@@ -1,17 +1,19 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-# Everything of the build that only Windows has: the C runtime of a MinGW build, which is decided
-# here and nowhere else, the marks and debugging information of the modules, Control Flow Guard's
-# load configuration, and Wine for a cross build's tests; and the functions through which a target
-# is stripped as it ships, finds its DLLs and carries a version resource, which do nothing on the
-# other systems, so that the targets call them everywhere.
+# Everything of the build that only Windows has: what follows from the architecture, the C runtime
+# of a MinGW build, which is decided here and nowhere else, the marks and debugging information of
+# the modules, Control Flow Guard's load configuration, and Wine for a cross build's tests; and the
+# functions through which a target is stripped as it ships, finds its DLLs and carries a version
+# resource, which do nothing on the other systems, so that the targets call them everywhere.
 #
-# The rest of the build reads what is decided here: ZRAPPUTIL_WINDOWS_RUNTIME (the cache option,
-# checked here), zrapputil_specs_file (the specs file for MinGW-w64's GCC on the universal runtime,
-# where one is made) and zrapputil_clang_config_c and zrapputil_clang_config_cxx (clang's
-# configuration files for C and C++ on that runtime), which the package carries, and
-# ZRAPPUTIL_WINDOWS_PDBS (the modules have PDBs).
+# The rest of the build reads what is decided here: ZRAPPUTIL_WINDOWS_ARCH (the toolchain file's,
+# checked against the compiler here) and zrapputil_windows_tag, zrapputil_windows_name,
+# zrapputil_dlltool_machine and zrapputil_msvc_target, which follow from it;
+# ZRAPPUTIL_WINDOWS_RUNTIME (the cache option, checked here), zrapputil_specs_file (the specs file
+# for MinGW-w64's GCC on the universal runtime, where one is made) and zrapputil_clang_config_c and
+# zrapputil_clang_config_cxx (clang's configuration files for C and C++ on that runtime), which the
+# package carries, and ZRAPPUTIL_WINDOWS_PDBS (the modules have PDBs).
 
 # The LLVM tools that make and check the Windows files, with either compiler.
 if(WIN32)
@@ -68,6 +70,35 @@ endif()
 # programs that use them share one.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
+# The architecture, which the toolchain file chose (ZRAPPUTIL_WINDOWS_ARCH, see
+# mingw-w64-target.cmake) and the compiler builds for: the rest of the build reads what follows
+# from it here, and nothing else names the processor. zrapputil_windows_tag is Windows' own name
+# of the platform (win32, win64), which the ZIPs and Wine's prefix take; zrapputil_dlltool_machine
+# zrapputil_windows_name how the README names the platform; zrapputil_dlltool_machine the import
+# libraries' machine; zrapputil_msvc_target the target of a Microsoft-style program.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(zrapputil_compiler_arch x86_64)
+else()
+  set(zrapputil_compiler_arch i686)
+endif()
+if(NOT DEFINED ZRAPPUTIL_WINDOWS_ARCH)
+  set(ZRAPPUTIL_WINDOWS_ARCH ${zrapputil_compiler_arch})
+elseif(NOT ZRAPPUTIL_WINDOWS_ARCH STREQUAL zrapputil_compiler_arch)
+  message(FATAL_ERROR "ZRAPPUTIL_WINDOWS_ARCH is ${ZRAPPUTIL_WINDOWS_ARCH}, but ${CMAKE_C_COMPILER} "
+                      "builds for ${zrapputil_compiler_arch}")
+endif()
+if(ZRAPPUTIL_WINDOWS_ARCH STREQUAL "x86_64")
+  set(zrapputil_windows_tag win64)
+  set(zrapputil_windows_name "64-bit x86 Windows")
+  set(zrapputil_dlltool_machine i386:x86-64)
+  set(zrapputil_msvc_target x86_64-pc-windows-msvc)
+else()
+  set(zrapputil_windows_tag win32)
+  set(zrapputil_windows_name "32-bit x86 Windows")
+  set(zrapputil_dlltool_machine i386)
+  set(zrapputil_msvc_target i686-pc-windows-msvc)
+endif()
+
 # Cross-built Windows programs (tests, the tool, the example) run under Wine.
 if(ZRAPPUTIL_BUILD_TESTS AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   include(ZrWine)
@@ -104,13 +135,29 @@ if(MINGW)
     endif()
     set(zrapputil_libgcc_spec "${CMAKE_MATCH_1}")
   endif()
+  # Debian's winpthreads, which C++ programs link statically (GCC's unwinder and C++ runtime call
+  # it, and -static links it), were compiled for msvcrt.dll: on 64-bit x86 they call its _setjmp,
+  # the function that the universal runtime exports as __intrinsic_setjmp (the same function, with
+  # the same frame argument, which MinGW-w64's headers call by that name once _UCRT is defined,
+  # as winpthreads built for the universal runtime do). That runtime's import library has no
+  # _setjmp, so such a program would not link. The linker is told to take the runtime's name for
+  # the old one, as lld takes a default name for an undefined symbol (/alternatename, used only
+  # where _setjmp is wanted) and GNU ld defines a symbol as another (--defsym, which always imports
+  # __intrinsic_setjmp). Linking msvcrt.dll's _setjmp instead would put two C runtimes in one
+  # program. The specs file and clang's configuration files carry it, for the package's users too.
+  set(zrapputil_setjmp_gcc "")
+  set(zrapputil_setjmp_clang "")
+  if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt" AND ZRAPPUTIL_WINDOWS_ARCH STREQUAL "x86_64")
+    set(zrapputil_setjmp_gcc "\n*link:\n+ --defsym=_setjmp=__intrinsic_setjmp\n")
+    set(zrapputil_setjmp_clang "-Wl,--Xlink=-alternatename:_setjmp=__intrinsic_setjmp\n")
+  endif()
   if(zrapputil_libgcc_spec MATCHES " -l${ZRAPPUTIL_WINDOWS_RUNTIME} ")
     # The compiler's default already.
   elseif(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt" AND zrapputil_libgcc_spec MATCHES " -lmsvcrt ")
     string(REPLACE " -lmsvcrt " " -lucrt " zrapputil_libgcc_spec "${zrapputil_libgcc_spec}")
     set(zrapputil_specs_file ${PROJECT_BINARY_DIR}/ucrt.specs)
     file(CONFIGURE OUTPUT ${zrapputil_specs_file}
-         CONTENT "*cpp:\n+ -D_UCRT\n\n*cc1plus:\n+ -DZRAPPUTIL_UCRT\n\n*libgcc:\n${zrapputil_libgcc_spec}\n")
+         CONTENT "*cpp:\n+ -D_UCRT\n\n*cc1plus:\n+ -DZRAPPUTIL_UCRT\n\n*libgcc:\n${zrapputil_libgcc_spec}\n${zrapputil_setjmp_gcc}")
     set(zrapputil_runtime_flags -specs=${zrapputil_specs_file})
   elseif(NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "${CMAKE_C_COMPILER} does not link msvcrt.dll by default: "
@@ -124,8 +171,10 @@ if(MINGW)
   if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
     set(zrapputil_clang_config_c ${PROJECT_BINARY_DIR}/mingw-ucrt-c.cfg)
     set(zrapputil_clang_config_cxx ${PROJECT_BINARY_DIR}/mingw-ucrt-cxx.cfg)
-    file(CONFIGURE OUTPUT ${zrapputil_clang_config_c} CONTENT "-D_UCRT\n-lucrt\n")
-    file(CONFIGURE OUTPUT ${zrapputil_clang_config_cxx} CONTENT "-DZRAPPUTIL_UCRT\n-lucrt\n")
+    file(CONFIGURE OUTPUT ${zrapputil_clang_config_c}
+         CONTENT "-D_UCRT\n-lucrt\n${zrapputil_setjmp_clang}")
+    file(CONFIGURE OUTPUT ${zrapputil_clang_config_cxx}
+         CONTENT "-DZRAPPUTIL_UCRT\n-lucrt\n${zrapputil_setjmp_clang}")
   endif()
   if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
     if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
@@ -155,7 +204,12 @@ endif()
 # lines (with the folders in them) stay out of the CodeView records, and the PDB's paths of
 # objects, sources and the build itself lie in one made-up folder, C:/libzrapputil-<version>.
 if(MINGW)
-  add_link_options(LINKER:--no-seh $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--tsaware>)
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--tsaware>)
+  # SEH handlers and their tables are 32-bit x86's: 64-bit code unwinds through the image's own
+  # unwind tables, C++ exceptions among them, whatever the mark says.
+  if(ZRAPPUTIL_WINDOWS_ARCH STREQUAL "i686")
+    add_link_options(LINKER:--no-seh)
+  endif()
   add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
   if(NOT PROJECT_BINARY_DIR MATCHES "^${PROJECT_SOURCE_DIR}/")
     add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
@@ -166,6 +220,12 @@ if(MINGW)
     add_link_options(LINKER:--guard-cf LINKER:--pdb= LINKER:--Xlink=-pdbaltpath:%_PDB%
                      LINKER:--Xlink=-Brepro
                      LINKER:--Xlink=-pdbsourcepath:C:/libzrapputil-${PROJECT_VERSION})
+    # Shadow stacks (CETCOMPAT), which Windows enforces for 64-bit programs only: nothing of the
+    # build returns other than by ret, and C++ exceptions unwind through the system's unwinder
+    # there. lld 16's MinGW driver has no option of its own for it.
+    if(ZRAPPUTIL_WINDOWS_ARCH STREQUAL "x86_64")
+      add_link_options(LINKER:--Xlink=-cetcompat)
+    endif()
     # Control Flow Guard needs a load configuration in every module that clang links. The linker
     # takes nothing from an archive unless something refers to it, so each link names the record.
     add_library(zrapputil_load_config STATIC ${CMAKE_CURRENT_LIST_DIR}/windows/load_config.c)

@@ -6,7 +6,9 @@
 # built for one C runtime, which the consumer's programs must share: a program and a DLL on two
 # runtimes write standard output through two buffers, so their lines come out of order.
 #
-# Reads _zrapputil_runtime (the package's runtime), _zrapputil_static (ON for the static
+# Reads _zrapputil_runtime (the package's runtime), _zrapputil_arch and _zrapputil_platform (its
+# architecture, i686 or x86_64, and the ZIPs' name of it, win32 or win64), _zrapputil_zip_stem (the
+# ZIPs' names before the runtime), _zrapputil_static (ON for the static
 # library's package), _zrapputil_bindir, _zrapputil_libdir,
 # _zrapputil_includedir, _zrapputil_ucrt_specs and _zrapputil_ucrt_clang_configs (the files for
 # GCC and for clang on the universal runtime, C's and C++'s; may be empty), _zrapputil_zip_ucrt and
@@ -42,6 +44,28 @@ else()
 endif()
 
 set(_zrapputil_refusal "")
+# A program loads only DLLs of its own architecture, which is the compiler's: its pointers' width.
+set(_zrapputil_names_i686 "32-bit x86 Windows (i686)")
+set(_zrapputil_names_x86_64 "64-bit x86 Windows (x86_64)")
+set(_zrapputil_consumer_arch "")
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(_zrapputil_consumer_arch x86_64)
+  set(_zrapputil_consumer_platform win64)
+elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(_zrapputil_consumer_arch i686)
+  set(_zrapputil_consumer_platform win32)
+endif()
+if(_zrapputil_consumer_arch AND NOT _zrapputil_consumer_arch STREQUAL _zrapputil_arch)
+  string(REPLACE "-${_zrapputil_platform}" "-${_zrapputil_consumer_platform}" _zrapputil_zip_other
+                 "${_zrapputil_zip_stem}-${_zrapputil_runtime}.zip")
+  string(CONCAT _zrapputil_refusal
+      "the package in ${PACKAGE_PREFIX_DIR} is built for ${_zrapputil_names_${_zrapputil_arch}}, "
+      "but this project builds for ${_zrapputil_names_${_zrapputil_consumer_arch}}, and a program "
+      "cannot load a DLL of another architecture. Take ${_zrapputil_zip_other}, the package built "
+      "for ${_zrapputil_names_${_zrapputil_consumer_arch}}, or build this project for "
+      "${_zrapputil_names_${_zrapputil_arch}}.")
+  return()
+endif()
 # A static package (_zrapputil_static) holds MinGW's archives, which need MinGW's own runtime
 # support at link time: they serve MinGW toolchains only.
 if(_zrapputil_static)

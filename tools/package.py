@@ -12,8 +12,9 @@ facts the build wrote, BUILD/build.json (cmake/ZrBuildFacts.cmake):
     Linux:    zrapputil-VERSION-Linux.tar.gz, the whole installation under one folder of that
               name, to unpack anywhere, its binaries stripped; zrapputil-VERSION-Linux-dbgsym.tar.gz,
               their debug information under lib/debug/.build-id/ of the same folder
-    Windows:  libzrapputil-VERSION-win32-RUNTIME.zip, everything but the PDBs under one folder of
-              that name, and libzrapputil-VERSION-win32-RUNTIME-symbols.zip, the PDBs under the
+    Windows:  libzrapputil-VERSION-PLATFORM-RUNTIME.zip (PLATFORM win32 or win64), everything but
+              the PDBs under one folder of that name, and
+              libzrapputil-VERSION-PLATFORM-RUNTIME-symbols.zip, the PDBs under the
               same folder, so that unpacked over the other each lands beside its module
 
 The archives are written here, whole: members sorted by name, owned by root, rw-r--r-- or

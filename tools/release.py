@@ -13,8 +13,9 @@ into FOLDER (by default build/dist/zrapputil-VERSION), from the committed source
     *_VERSION-1_{amd64,i386,all}.deb    the Debian packages, dpkg-buildpackage's, with -dbgsym
     zrapputil-VERSION-Linux.tar.gz      the Linux installation, to unpack anywhere, and its
     zrapputil-VERSION-Linux-dbgsym.tar.gz   debug information
-    libzrapputil-VERSION-win32-{ucrt,msvcrt}.zip   the Windows DLL on each C runtime, with its
-    libzrapputil-VERSION-win32-{ucrt,msvcrt}-symbols.zip   PDBs apart
+    libzrapputil-VERSION-{win32,win64}-{ucrt,msvcrt}.zip   the Windows DLL for 32-bit and 64-bit
+    libzrapputil-VERSION-{win32,win64}-{ucrt,msvcrt}-symbols.zip   x86 on each C runtime, with
+                                        its PDBs apart
     SHA256SUMS
 
 Everything is built from the source archive, unpacked in a scratch folder, so that nothing of the
@@ -54,8 +55,9 @@ I386 = {
     "DEB_CXXFLAGS_APPEND": "-m32",
     "DEB_LDFLAGS_APPEND": "-m32",
 }
-# The Windows builds, each making a ZIP and its symbols ZIP.
-WINDOWS_PRESETS = ("mingw32", "mingw32-msvcrt")
+# The Windows builds, each making a ZIP and its symbols ZIP: 32-bit and 64-bit x86, each on both
+# C runtimes.
+WINDOWS_PRESETS = ("mingw32", "mingw32-msvcrt", "mingw64", "mingw64-msvcrt")
 
 
 def run(*command: str, cwd: str = ROOT, env: dict[str, str] | None = None, quiet=False) -> str:

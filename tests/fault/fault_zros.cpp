@@ -50,17 +50,17 @@ std::atomic<uint32_t> requestedSizes[kRecordedSizes];
 #define ZROS_FAULT_NO_RED_ZONE 1
 #endif
 #endif
+constexpr size_t kMostRedZone = 16;
 size_t redZoneSize() {
 #if defined(ZROS_FAULT_NO_RED_ZONE)
   return 0;
 #elif defined(RUNNING_ON_VALGRIND)
-  static const size_t size = RUNNING_ON_VALGRIND ? 0 : 16;
+  static const size_t size = RUNNING_ON_VALGRIND ? 0 : kMostRedZone;
   return size;
 #else
-  return 16;
+  return kMostRedZone;
 #endif
 }
-constexpr size_t kMostRedZone = 16;
 constexpr unsigned char kRedZoneByte = 0xA5;
 
 struct Block {

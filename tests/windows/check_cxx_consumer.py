@@ -80,7 +80,7 @@ def configure(given, prefix, folder, *options, refused=False):
     result = checks.expect(
         [given.cmake, "-S", SOURCE, "-B", folder, "-G", given.generator,
          f"-DCMAKE_MAKE_PROGRAM={given.make_program}", "-DCMAKE_BUILD_TYPE=Release",
-         f"-DCMAKE_TOOLCHAIN_FILE={given.source_dir / 'cmake/mingw-w64-i686.cmake'}",
+         *given.gcc_configure,
          f"-Dzrapputil_DIR={prefix / 'lib/cmake/zrapputil'}", *flags, *options],
         status=None if refused else 0)
     checks.report()

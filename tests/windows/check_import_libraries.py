@@ -3,7 +3,8 @@
 
 """Which of the build's own import libraries a SafeSEH image can link, as docs/windows.md says:
 msvc_program.c, compiled by clang-cl, linked by lld-link with /safeseh against each, and run beside
-the DLLs.
+the DLLs. On 64-bit x86, which has no SafeSEH, the same program is linked against each without it:
+both libraries are of the program's machine, which lld-link checks, and the program passes.
 
   zrapputil.lib        llvm-dlltool's short import objects, in every build: linked, and the
                        program passes
@@ -35,14 +36,16 @@ def main():
     given = arguments.parse_args()
     # GNU ld's import libraries are made of the GNU toolchain's own objects; lld writes short
     # import objects, as llvm-dlltool does.
-    gnu = given.c_compiler_id == "GNU"
-    checks = harness.Checks("the import libraries linked into a SafeSEH image")
+    safeseh = given.dlltool_machine == "i386"
+    gnu = given.c_compiler_id == "GNU" and safeseh
+    options = ["/safeseh"] if safeseh else []
+    checks = harness.Checks("the import libraries linked into a Microsoft-style program")
     for name, library, refused in (("lib", given.msvc_implib, False),
                                    ("dll_a", given.mingw_implib, gnu)):
         program = given.dll_dir / f"safeseh_{name}.exe"
         program.unlink(missing_ok=True)
         command = build_msvc_program.link_command(
-            given, given.source_dir / "include", library, program, "/safeseh")
+            given, given.source_dir / "include", library, program, *options)
         if not refused:
             checks.expect(command)
             checks.expect([*given.emulator, program], strip=True, out_matches=PASSED)
@@ -59,7 +62,8 @@ def main():
         checks.expect([*given.emulator, program], strip=True, out_matches=PASSED)
     checks.report()
     kinds = "refused" if gnu else "taken"
-    print(f"SafeSEH: zrapputil.lib taken, {given.mingw_implib.name} {kinds}")
+    image = "SafeSEH" if safeseh else given.msvc_target
+    print(f"{image}: zrapputil.lib taken, {given.mingw_implib.name} {kinds}")
 
 
 harness.main(main)

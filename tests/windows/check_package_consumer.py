@@ -14,6 +14,9 @@
   mingw_other   a MinGW project on the other runtime: refused at configure time, with the message
                 that names both runtimes and the remedies
   incomplete    a package folder without its import library: refused at configure time
+  other_arch    a MinGW project and a Microsoft-style one of the other architecture (32-bit on a
+                64-bit package, or the reverse): refused at configure time, with the message that
+                names both architectures
 
     ZRAPPUTIL_BUILD_FACTS=BUILD/build.json \
         check_package_consumer.py --work-dir DIR CASE
@@ -31,13 +34,19 @@ import harness
 
 HERE = Path(__file__).resolve().parent
 RUNTIME_NAMES = {"ucrt": r"the universal C runtime \(ucrt\)", "msvcrt": r"msvcrt\.dll \(msvcrt\)"}
+# The Microsoft-style target of each architecture, and the name CMake gives its processor.
+MSVC_TARGETS = {"i686": ("i686-pc-windows-msvc", "X86"),
+                "x86_64": ("x86_64-pc-windows-msvc", "AMD64")}
+ARCH_NAMES = {"i686": r"32-bit x86 Windows \(i686\)", "x86_64": r"64-bit x86 Windows \(x86_64\)"}
+PLATFORMS = {"i686": "win32", "x86_64": "win64"}
 
 
-def zip_stem(given):
-    """The ZIPs' names before the runtime, as a pattern: the GCC build's are named apart from the
-    shipped ones, which clang builds."""
+def zip_stem(given, arch=None):
+    """The ZIPs' names before the runtime, as a pattern, for the build's architecture or arch: the
+    GCC build's are named apart from the shipped ones, which clang builds."""
     toolchain = "-gcc" if given.c_compiler_id == "GNU" else ""
-    return re.escape(f"libzrapputil-{given.version_full}-win32{toolchain}")
+    platform = PLATFORMS[arch] if arch else given.windows_tag
+    return re.escape(f"libzrapputil-{given.version_full}-{platform}{toolchain}")
 
 
 def unpack(given):
@@ -95,17 +104,25 @@ class Consumer:
                            "--work-dir", self.folder / "order", program, *arguments)
 
 
-def msvc_case(consumer, prefix, refusal):
-    given = consumer.given
-    # kernel32.lib and ucrt.lib, as a Windows SDK would bring them, and the toolchain file.
+def msvc_toolchain(given, arch):
+    """The Microsoft-style toolchain file for arch, with kernel32.lib and ucrt.lib of the build's
+    machine beside it, as a Windows SDK would bring them."""
     sdk = given.work_dir / "sdk"
-    build_msvc_program.make_sdk_libraries(given.llvm_dlltool, sdk)
+    build_msvc_program.make_sdk_libraries(given, sdk)
+    target, processor = MSVC_TARGETS[arch]
     values = {"CLANG_CL": given.clang_cl, "LLD_LINK": given.lld_link, "LLVM_RC": given.llvm_rc,
-              "LLVM_MT": given.llvm_mt, "SDK_DIR": sdk}
+              "LLVM_MT": given.llvm_mt, "SDK_DIR": sdk, "MSVC_TARGET": target,
+              "PROCESSOR": processor}
     template = (HERE / "msvc_consumer/toolchain.cmake.in").read_text(encoding="utf-8")
-    toolchain = given.work_dir / "msvc-toolchain.cmake"
+    toolchain = given.work_dir / f"msvc-toolchain-{arch}.cmake"
     toolchain.write_text(re.sub(r"@(\w+)@", lambda name: str(values[name[1]]), template),
                          encoding="utf-8")
+    return toolchain
+
+
+def msvc_case(consumer, prefix, refusal):
+    given = consumer.given
+    toolchain = msvc_toolchain(given, given.windows_arch)
     source = HERE / "msvc_consumer"
     option = f"-DCMAKE_TOOLCHAIN_FILE={toolchain}"
     ucrt = RUNTIME_NAMES["ucrt"]
@@ -145,16 +162,16 @@ def mingw_case(consumer, prefix, refusal):
         ucrt_flags = ["-DCMAKE_C_FLAGS=-D_UCRT", "-DCMAKE_CXX_FLAGS=-DZRAPPUTIL_UCRT"]
     flags = {"msvcrt": [], "ucrt": ucrt_flags}
     source = HERE / "mingw_consumer"
-    toolchain = f"-DCMAKE_TOOLCHAIN_FILE={given.source_dir / 'cmake/mingw-w64-i686.cmake'}"
+    toolchain = given.gcc_configure
     if given.case == "mingw":
-        consumer.configure(source, False, toolchain, *flags[given.windows_runtime])
+        consumer.configure(source, False, *toolchain, *flags[given.windows_runtime])
         consumer.build()
         consumer.expect_printf_order(consumer.folder / "printf_order.exe")
         consumer.checks.expect([*given.emulator, consumer.folder / "consumer_cpp.exe"],
                                out="C++: Busy", strip=True)
         return
     other = "msvcrt" if given.windows_runtime == "ucrt" else "ucrt"
-    messages = consumer.configure(source, True, toolchain, *flags[other])
+    messages = consumer.configure(source, True, *toolchain, *flags[other])
     consumer.expect_message(
         messages, refusal, f" C compiler \\([^)]*\\) builds for {RUNTIME_NAMES[other]}\\. .* ",
         f"Either take {zip_stem(given)}-{other}\\.zip, the package built for "
@@ -170,7 +187,7 @@ def mingw_case(consumer, prefix, refusal):
     if given.c_compiler_id == "Clang":
         shutil.rmtree(consumer.folder)
         messages = consumer.configure(source, True,
-                                      f"-DCMAKE_TOOLCHAIN_FILE={given.toolchain_file}")
+                                      *given.toolchain_configure)
         consumer.expect_message(
             messages, refusal, " C compiler \\([^)]*clang[^)]*\\) builds for ",
             f"{RUNTIME_NAMES['msvcrt']}\\. .* carries for clang: configure it with ",
@@ -187,15 +204,39 @@ def incomplete_case(consumer, prefix, refusal):
     consumer.package_dir = copy / "lib/cmake/zrapputil"
     messages = consumer.configure(
         HERE / "mingw_consumer", True,
-        f"-DCMAKE_TOOLCHAIN_FILE={given.source_dir / 'cmake/mingw-w64-i686.cmake'}")
+        *given.gcc_configure)
     copy_pattern = re.escape(str(copy))
     consumer.expect_message(messages, f"the package in {copy_pattern} is incomplete: ",
                             f"{copy_pattern}/lib/libzrapputil\\.dll\\.a is missing\\. ",
                             "Unpack its ZIP again")
 
 
+def other_arch_case(consumer, prefix, refusal):
+    """A MinGW project and a Microsoft-style one of the other architecture: both refused at
+    configure time, the message naming both architectures and the other architecture's ZIP."""
+    given = consumer.given
+    other = "i686" if given.windows_arch == "x86_64" else "x86_64"
+    gcc = [re.sub(r"^-DZRAPPUTIL_WINDOWS_ARCH=.*", f"-DZRAPPUTIL_WINDOWS_ARCH={other}", option)
+           for option in given.gcc_configure]
+    zip_name = f"{zip_stem(given, other)}-{given.windows_runtime}\\.zip"
+    expected = (f"zrapputil cannot be used by this project: the package in "
+                f"{re.escape(str(prefix))} is built for {ARCH_NAMES[given.windows_arch]}, but this "
+                f"project builds for {ARCH_NAMES[other]}, and a program cannot load a DLL of "
+                f"another architecture\\. Take {zip_name}, the package built for "
+                f"{ARCH_NAMES[other]}, or build this project for "
+                f"{ARCH_NAMES[given.windows_arch]}\\.")
+    kinds = [("mingw_consumer", gcc)]
+    if given.clang_cl:
+        kinds.append(("msvc_consumer",
+                      [f"-DCMAKE_TOOLCHAIN_FILE={msvc_toolchain(given, other)}"]))
+    for source, options in kinds:
+        shutil.rmtree(consumer.folder, ignore_errors=True)
+        messages = consumer.configure(HERE / source, True, *options)
+        consumer.expect_message(messages, expected)
+
+
 CASES = {"msvc": msvc_case, "mingw": mingw_case, "mingw_other": mingw_case,
-         "incomplete": incomplete_case}
+         "incomplete": incomplete_case, "other_arch": other_arch_case}
 
 
 def main():

@@ -41,7 +41,8 @@ def package_name(given):
     """The library's ZIP's name, without .zip: the GCC build's is named apart from the shipped
     one's, which clang builds."""
     toolchain = "-gcc" if given.c_compiler_id == "GNU" else ""
-    return f"libzrapputil-{given.version_full}-win32{toolchain}-{given.windows_runtime}"
+    return (f"libzrapputil-{given.version_full}-{given.windows_tag}{toolchain}"
+            f"-{given.windows_runtime}")
 
 
 def mingw_flags(given, root):
@@ -152,7 +153,7 @@ def main():
     consumer = work / "consumer"
     harness.run([given.cmake, "-S", given.source_dir / "tests/package/consumer", "-B", consumer,
                  "-G", given.generator, f"-DCMAKE_MAKE_PROGRAM={given.make_program}",
-                 f"-DCMAKE_TOOLCHAIN_FILE={given.toolchain_file}", "-DCMAKE_BUILD_TYPE=Release",
+                 *given.toolchain_configure, "-DCMAKE_BUILD_TYPE=Release",
                  f"-Dzrapputil_DIR={root}/lib/cmake/zrapputil", f"-DCMAKE_C_FLAGS={c_flags}",
                  f"-DCMAKE_CXX_FLAGS={cxx_flags}", "-DCMAKE_EXE_LINKER_FLAGS_INIT=-static"])
     harness.run([given.cmake, "--build", consumer])

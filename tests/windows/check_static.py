@@ -24,8 +24,7 @@ def main():
     cmake, source, work = given.cmake, given.source_dir, given.work_dir
     shutil.rmtree(work, ignore_errors=True)
     generator = ["-G", given.generator, f"-DCMAKE_MAKE_PROGRAM={given.make_program}",
-                 f"-DCMAKE_TOOLCHAIN_FILE={source / 'cmake/mingw-w64-i686.cmake'}",
-                 "-DCMAKE_BUILD_TYPE=Release"]
+                 *given.gcc_configure, "-DCMAKE_BUILD_TYPE=Release"]
     prefix = work / "prefix"
 
     harness.run([cmake, "-S", source, "-B", work / "build", *generator, "-DBUILD_SHARED_LIBS=OFF",

@@ -18,7 +18,9 @@ def main():
     arguments = harness.parser(__doc__.splitlines()[0])
     arguments.add_argument("modules", nargs="+", type=Path)
     given = arguments.parse_args()
-    windres = harness.tool("windres", "Debian: binutils-mingw-w64-i686", given.windres)
+    windres = harness.tool("windres",
+                           "Debian: binutils-mingw-w64-i686 or binutils-mingw-w64-x86-64",
+                           given.windres)
     numeric = given.version.replace(".", ", ") + ", 0"
 
     checks = harness.Checks("version resources")

@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-# Cross build for 32-bit x86 Windows with clang and lld in MinGW mode (LLVM 16, ZrLlvm.cmake), on MinGW-w64's headers and import libraries and the MinGW-w64 GCC toolchain's
-# C++ runtime (Debian: g++-mingw-w64-i686): the build that the ZIP packages are made from. lld
-# marks the binaries for Control Flow Guard and without SEH handlers, and writes PDBs, which GNU ld
-# cannot (see ZrWindows.cmake). cmake/mingw-w64-i686.cmake is the same build with GCC.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86)
-
-set(ZRAPPUTIL_MINGW_TARGET i686-w64-mingw32)
+# Cross build for x86 Windows with clang and lld in MinGW mode (LLVM 16, ZrLlvm.cmake), on
+# MinGW-w64's headers and import libraries and the MinGW-w64 GCC toolchain's C++ runtime (Debian:
+# g++-mingw-w64-i686, or g++-mingw-w64-x86-64 with -DZRAPPUTIL_WINDOWS_ARCH=x86_64; see
+# mingw-w64-target.cmake): the build that the ZIP packages are made from. lld marks the binaries
+# for Control Flow Guard (and, on 32-bit x86, without SEH handlers), and writes PDBs, which GNU ld
+# cannot (see ZrWindows.cmake).
+# cmake/mingw-w64-gcc.cmake is the same build with GCC.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-target.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ZrLlvm.cmake)
 set(ZRAPPUTIL_LLVM_BIN ${ZRAPPUTIL_LLVM_ROOT}/bin)
 find_program(CMAKE_C_COMPILER clang PATHS ${ZRAPPUTIL_LLVM_BIN} NO_DEFAULT_PATH REQUIRED)
@@ -26,14 +26,14 @@ find_program(CMAKE_DLLTOOL llvm-dlltool PATHS ${ZRAPPUTIL_LLVM_BIN} NO_DEFAULT_P
 
 # clang finds MinGW-w64's headers and libraries by itself, but not the GCC toolchain's C++
 # headers and runtime libraries (libstdc++, libgcc), whose folder is named after the version and
-# the threads model. The posix-threads variant, since the test suite uses std::thread; both use
-# DWARF unwinding, as clang does for this target.
+# the threads model. The posix-threads variant, since the test suite uses std::thread; on either
+# architecture it unwinds as clang does for the target (DWARF tables on i686, SEH on x86_64).
 file(GLOB ZRAPPUTIL_MINGW_GCC_DIRS LIST_DIRECTORIES true /usr/lib/gcc/${ZRAPPUTIL_MINGW_TARGET}/*-posix)
 list(SORT ZRAPPUTIL_MINGW_GCC_DIRS COMPARE NATURAL ORDER DESCENDING)
 list(POP_FRONT ZRAPPUTIL_MINGW_GCC_DIRS ZRAPPUTIL_MINGW_GCC_DIR)
 if(NOT EXISTS "${ZRAPPUTIL_MINGW_GCC_DIR}/include/c++/${ZRAPPUTIL_MINGW_TARGET}")
   message(FATAL_ERROR "No MinGW-w64 GCC toolchain with posix threads in /usr/lib/gcc/${ZRAPPUTIL_MINGW_TARGET} "
-                      "(Debian: g++-mingw-w64-i686)")
+                      "(Debian: g++-mingw-w64-${ZRAPPUTIL_MINGW_PACKAGE_ARCH})")
 endif()
 set(zrapputil_cxx_include ${ZRAPPUTIL_MINGW_GCC_DIR}/include/c++)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${zrapputil_cxx_include}
@@ -48,9 +48,3 @@ if(NOT CMAKE_EXE_LINKER_FLAGS_INIT MATCHES "-fuse-ld=")
            " -fuse-ld=${ZRAPPUTIL_LLD} -L${ZRAPPUTIL_MINGW_GCC_DIR} -l:libpthread.a")
   endforeach()
 endif()
-
-set(CMAKE_FIND_ROOT_PATH /usr/${ZRAPPUTIL_MINGW_TARGET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
