@@ -42,9 +42,14 @@ set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${zrapputil_cxx_include}
 # does not: its static library (lld takes from it only what a module needs, wherever it is named).
 # The flags are added to the _INIT ones, so that a project's own settings there keep them (those in
 # CMAKE_<kind>_LINKER_FLAGS replace them); CMake reads a toolchain file more than once.
+# Programs also take that toolchain's start files (-B), whose crtbegin.o registers the program's
+# unwind tables with libgcc's unwinder: on i686 libstdc++ unwinds by DWARF tables, which nothing
+# else registers, and an exception thrown inside it would never reach the program's catch (clang
+# takes MinGW-w64's crtbegin.o, which registers none). The DLLs throw nothing and keep MinGW-w64's.
 if(NOT CMAKE_EXE_LINKER_FLAGS_INIT MATCHES "-fuse-ld=")
   foreach(kind IN ITEMS EXE SHARED MODULE)
     string(APPEND CMAKE_${kind}_LINKER_FLAGS_INIT
            " -fuse-ld=${ZRAPPUTIL_LLD} -L${ZRAPPUTIL_MINGW_GCC_DIR} -l:libpthread.a")
   endforeach()
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -B${ZRAPPUTIL_MINGW_GCC_DIR}")
 endif()

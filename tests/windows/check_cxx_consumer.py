@@ -9,6 +9,9 @@
              carries, for the universal one; as the compiler comes, for msvcrt.dll), its DLLs
              copied beside it by $<TARGET_RUNTIME_DLLS> as the docs show, and run from its build
              folder: its whole output compared with the expected one
+  cxx_clang  the same program built by clang 16 through the build's own toolchain file, with the
+             configuration file the package carries for C++ on the universal runtime: among
+             others, an exception thrown inside libstdc++ is caught in the program
   zros_dll   the same project with ZRAPPUTIL_ZROS_DLL naming another zros.dll, which the build
              copies beside the program in place of the stand-in's; and naming no file, refused at
              configure time
@@ -69,18 +72,21 @@ def package_prefix(unpacked):
     return configs[0].parents[3]
 
 
-def configure(given, prefix, folder, *options, refused=False):
-    """Configures the consumer with Debian's MinGW-w64 g++ for the package's runtime; returns
-    CMake's messages, their white space made single blanks."""
+def configure(given, prefix, folder, *options, refused=False, clang=False):
+    """Configures the consumer for the package's runtime with Debian's MinGW-w64 g++, or with
+    clang 16 through the build's own toolchain file; returns CMake's messages, their white space
+    made single blanks."""
     flags = []
-    if given.windows_runtime == "ucrt":
+    if given.windows_runtime == "ucrt" and clang:
+        flags = [f"-DCMAKE_CXX_FLAGS=--config={prefix / 'lib/mingw-ucrt-cxx.cfg'}"]
+    elif given.windows_runtime == "ucrt":
         flags = [f"-DCMAKE_CXX_FLAGS=-specs={prefix / 'lib/mingw-ucrt.specs'}"]
     shutil.rmtree(folder, ignore_errors=True)
     checks = harness.Checks(f"C++ consumer in {folder}")
     result = checks.expect(
         [given.cmake, "-S", SOURCE, "-B", folder, "-G", given.generator,
          f"-DCMAKE_MAKE_PROGRAM={given.make_program}", "-DCMAKE_BUILD_TYPE=Release",
-         *given.gcc_configure,
+         *(given.toolchain_configure if clang else given.gcc_configure),
          f"-Dzrapputil_DIR={prefix / 'lib/cmake/zrapputil'}", *flags, *options],
         status=None if refused else 0)
     checks.report()
@@ -94,10 +100,10 @@ def build_and_run(given, folder, checks):
                   out=EXPECTED)
 
 
-def cxx_case(given, prefix):
-    folder = given.work_dir / "cxx"
-    configure(given, prefix, folder)
-    checks = harness.Checks("C++ consumer")
+def cxx_case(given, prefix, clang=False):
+    folder = given.work_dir / ("cxx_clang" if clang else "cxx")
+    configure(given, prefix, folder, clang=clang)
+    checks = harness.Checks("C++ consumer" + (" built by clang" if clang else ""))
     build_and_run(given, folder, checks)
     for dll in ("zrapputil.dll", "zros.dll"):
         copy = folder / dll
@@ -133,7 +139,8 @@ def zros_dll_case(given, prefix):
     checks.report()
 
 
-CASES = {"cxx": cxx_case, "zros_dll": zros_dll_case}
+CASES = {"cxx": cxx_case, "cxx_clang": lambda given, prefix: cxx_case(given, prefix, clang=True),
+         "zros_dll": zros_dll_case}
 
 
 def main():
