@@ -79,8 +79,7 @@ if(zrapputil_missing_tools)
                   "${zrapputil_missing_tools}: install them and configure again.")
 endif()
 if(WIN32)
-  # The ZIPs of the GCC build, whose modules lack the shipped ones' Control Flow Guard and PDBs,
-  # are named apart from the shipped ones, so that neither is taken for the other.
+  # The GCC build's ZIPs, whose modules lack Control Flow Guard and PDBs, are named apart.
   set(ZRAPPUTIL_PACKAGE_ZIP_STEM
       lib${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-${zrapputil_windows_tag})
   if(CMAKE_C_COMPILER_ID STREQUAL "GNU")
@@ -88,21 +87,15 @@ if(WIN32)
   endif()
   set(ZRAPPUTIL_PACKAGE_NAME ${ZRAPPUTIL_PACKAGE_ZIP_STEM}-${ZRAPPUTIL_WINDOWS_RUNTIME})
   # As Windows users lay out an installation: beside MinGW's import library the .def it came from
-  # and, on the universal runtime only, the one for Microsoft's linkers, if it was made. Their
-  # programs use the universal runtime (/MD): linked by hand against the msvcrt.dll build's DLL,
-  # such a program would print through other buffers than the library, so that package has no
-  # import library for them to link. A short README.txt and the licence go at the top, both with
-  # Windows line ends, and the manual page as text.
-  set(zrapputil_import_properties ZRAPPUTIL_DEF_FILE)
-  if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
-    list(APPEND zrapputil_import_properties ZRAPPUTIL_MSVC_IMPLIB)
+  # and, on the universal runtime only, the one for Microsoft's linkers, whose programs use that
+  # runtime (/MD) and would print through other buffers than an msvcrt.dll build's DLL. A short
+  # README.txt and the licence at the top, with Windows line ends, and the manual page as text.
+  get_target_property(zrapputil_implib zrapputil ZRAPPUTIL_MSVC_IMPLIB)
+  if(NOT zrapputil_implib OR NOT ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
+    set(zrapputil_implib "")
   endif()
-  foreach(property IN LISTS zrapputil_import_properties)
-    get_target_property(file zrapputil ${property})
-    if(file)
-      install(FILES ${file} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-    endif()
-  endforeach()
+  install(FILES $<TARGET_PROPERTY:zrapputil,ZRAPPUTIL_DEF_FILE> ${zrapputil_implib}
+          DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
   if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
     set(zrapputil_runtime_name "the universal C runtime (ucrtbase.dll)")
     set(zrapputil_runtime_users "programs built with Microsoft's tools (/MD), clang-cl, or a MinGW-w64
@@ -134,7 +127,7 @@ unpacked over this folder. ")
                  NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .
           COMPONENT runtime)
-  # Each module's PDB beside it (lld names it after the module), in a component of its own.
+  # Each module's PDB beside it, in a component of its own.
   if(ZRAPPUTIL_WINDOWS_PDBS)
     foreach(target IN ITEMS zrapputil zros zrstatus)
       install(FILES $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.pdb
@@ -168,9 +161,9 @@ if(NOT WIN32)
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 endif()
 
-# The CMake package. zros is exported with the library so that a consumer's link can find it (on
-# ELF, where a library's own dependencies must be found at link time too; not on Windows); the
-# tool has an export file of its own, in its own component, which the package loads where present.
+# The CMake package. zros is exported with the library so that a consumer's link can find it (ELF
+# needs a library's own dependencies at link time too); the tool has an export file of its own, in
+# its own component, which the package loads where present.
 set(zrapputil_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zrapputil)
 install(EXPORT zrapputilTargets NAMESPACE zrapputil:: DESTINATION ${zrapputil_package_dir}
         COMPONENT development)
@@ -180,8 +173,8 @@ if(TARGET zrstatus)
 endif()
 if(WIN32)
   # The package records the architecture and the C runtime it is built for, and refuses a consumer
-  # of another one (zrapputilWindows.cmake). For MinGW-w64's GCC on msvcrt.dll, the specs file that
-  # switches it to the universal runtime goes with the package, and the refusal names it.
+  # of another one (zrapputilWindows.cmake), naming the specs file and clang's configuration files
+  # that switch MinGW-w64's GCC and clang to the universal runtime, which go with it.
   set(ZRAPPUTIL_PACKAGE_RUNTIME ${ZRAPPUTIL_WINDOWS_RUNTIME})
   set(ZRAPPUTIL_PACKAGE_ARCH ${ZRAPPUTIL_WINDOWS_ARCH})
   set(ZRAPPUTIL_PACKAGE_PLATFORM ${zrapputil_windows_tag})
@@ -194,14 +187,10 @@ if(WIN32)
     install(FILES ${zrapputil_specs_file} DESTINATION ${CMAKE_INSTALL_LIBDIR}
             RENAME mingw-ucrt.specs COMPONENT development)
   endif()
-  # The same for clang on that GCC toolchain's headers and C++ runtime: a configuration file per
-  # language.
   set(ZRAPPUTIL_PACKAGE_UCRT_CLANG_CONFIGS "")
   if(zrapputil_clang_config_c)
-    foreach(language IN ITEMS c cxx)
-      list(APPEND ZRAPPUTIL_PACKAGE_UCRT_CLANG_CONFIGS
-           ${CMAKE_INSTALL_LIBDIR}/mingw-ucrt-${language}.cfg)
-    endforeach()
+    set(ZRAPPUTIL_PACKAGE_UCRT_CLANG_CONFIGS ${CMAKE_INSTALL_LIBDIR}/mingw-ucrt-c.cfg
+                                             ${CMAKE_INSTALL_LIBDIR}/mingw-ucrt-cxx.cfg)
     install(FILES ${zrapputil_clang_config_c} ${zrapputil_clang_config_cxx}
             DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
   endif()
@@ -226,15 +215,13 @@ install(FILES ${PROJECT_BINARY_DIR}/zrapputilConfig.cmake
               ${PROJECT_BINARY_DIR}/zrapputilConfigVersion.cmake
         DESTINATION ${zrapputil_package_dir} COMPONENT development)
 
-# The pkg-config file. A relative directory is written relative to ${prefix}, an absolute one as it
-# is. With a relative libdir the prefix is found from the file's own place (${pcfiledir}), so that
-# an installation works wherever it is moved or unpacked; installed into /usr, as by the Debian
-# packages, it is /usr, which pkg-config's sysroot expects. Otherwise it is the prefix really
-# installed to (cmake --install --prefix), filled in while installing. A space in a path is written
-# escaped, which pkg-config reads as part of the path and escapes again in the flags it prints, so
-# that a shell keeps such a flag whole. A static library's users link the OS services too
-# (pkg-config --static) and compile without the DLL's import declarations. Not on Windows, where
-# programs take the CMake package.
+# The pkg-config file (not on Windows, whose programs take the CMake package). Relative folders are
+# written relative to ${prefix}, which with a relative libdir is found from the file's own place
+# (${pcfiledir}), so that an installation works wherever it is unpacked; installed into /usr (the
+# Debian packages), it is /usr, as pkg-config's sysroot expects; otherwise the prefix installed to,
+# filled in while installing. A space is written escaped, which pkg-config escapes again in the
+# flags it prints, for a shell. A static library's users link the OS services too (--static) and
+# compile without the DLL's import declarations.
 foreach(kind IN ITEMS LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
     string(REPLACE " " "\\ " zrapputil_pc_${kind} "${CMAKE_INSTALL_${kind}}")
