@@ -1,25 +1,19 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 the libzrapputil authors
 
-# The version, as the sources write it: the numbers are the public header's
-# ZRAPPUTIL_VERSION_MAJOR, _MINOR and _PATCH, and the stage below says whether these sources are
-# that release or lead up to it. A release's own commit has an empty stage; right after it the
-# header moves to the next version and the stage to "~dev", which dpkg and pkg-config sort before
-# the release itself, so that every snapshot of 1.2.0~dev is older than 1.2.0.
+# The version, as the sources write it: the public header's ZRAPPUTIL_VERSION_MAJOR, _MINOR and
+# _PATCH, and the stage below: empty in a release's own commit, "~dev" from the next commit on,
+# when the header moves to the next version (dpkg and pkg-config sort 1.2.0~dev before 1.2.0).
 set(zrapputil_version_stage "~dev")
 
 # Read before project(), which takes the numbers, and as a script (`cmake -P ZrVersion.cmake`),
 # which prints the whole version for the release script. The whole version,
-# ZRAPPUTIL_VERSION_FULL, is the first of these that applies:
-# - ZRAPPUTIL_VERSION, given on the command line (a Debian build passes its changelog's), which
-#   must begin with the sources' version;
-# - the file VERSION at the top of the sources, which the release script writes into its source
-#   archive;
-# - between releases, in a clone of this project's own repository, the sources' version with the
-#   last commit's date (UTC), the number of commits up to it and the commit itself,
-#   1.2.0~dev.20270102.1234.gbf45dfbc3ba7, so that snapshots sort in the order of history;
-# - the sources' version, 1.2.0~dev or 1.2.0.
-# None depends on the time, the folder or the state of the work tree.
+# ZRAPPUTIL_VERSION_FULL, is the first of: ZRAPPUTIL_VERSION, given on the command line (a Debian
+# build passes its changelog's), which must begin with the sources' version; the file VERSION,
+# which the release script writes into its source archive; between releases, in a clone of this
+# project's own repository, the sources' version with the last commit's date (UTC), the number of
+# commits up to it and the commit, 1.2.0~dev.20270102.1234.gbf45dfbc3ba7, which sort in the order
+# of history; the sources' version. None depends on the time, the folder or the work tree.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH zrapputil_source_dir)
 file(READ ${zrapputil_source_dir}/include/zrapputil.h zrapputil_header)
 set(zrapputil_version "")
