@@ -97,31 +97,17 @@ if(WIN32)
   endif()
   install(FILES $<TARGET_PROPERTY:zrapputil,ZRAPPUTIL_DEF_FILE> ${zrapputil_implib}
           DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-  if(ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
-    set(zrapputil_runtime_name "the universal C runtime (ucrtbase.dll)")
-    set(zrapputil_runtime_users "programs built with Microsoft's tools (/MD), clang-cl, or a MinGW-w64
-toolchain on the universal runtime (windows.md says how to switch Debian's)")
-    set(zrapputil_other_runtime msvcrt)
-    set(zrapputil_readme_lib "zrapputil.lib (Microsoft's linkers, clang-cl), libzrapputil.dll.a (MinGW), zrapputil.def,
-          cmake\\zrapputil\\ for CMake's find_package(zrapputil)")
-  else()
-    set(zrapputil_runtime_name "msvcrt.dll")
-    set(zrapputil_runtime_users "programs of MinGW-w64 toolchains that link msvcrt.dll, such as
-Debian's as they come")
-    set(zrapputil_other_runtime ucrt)
-    set(zrapputil_readme_lib "libzrapputil.dll.a (MinGW), zrapputil.def, cmake\\zrapputil\\ for CMake's
-          find_package(zrapputil); no zrapputil.lib: programs of Microsoft's tools use the
-          universal C runtime, and take the ucrt ZIP")
-  endif()
-  set(zrapputil_readme_symbols "")
-  if(ZRAPPUTIL_WINDOWS_PDBS)
-    set(zrapputil_readme_symbols "Debugging symbols (PDBs): ${ZRAPPUTIL_PACKAGE_ZIP_STEM}-${ZRAPPUTIL_WINDOWS_RUNTIME}-symbols.zip,
-unpacked over this folder. ")
-  endif()
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/README.txt.in ${PROJECT_BINARY_DIR}/README.txt.lf @ONLY)
-  file(READ ${PROJECT_BINARY_DIR}/README.txt.lf zrapputil_text)
-  # The template's licence lines are its own, not the README's.
-  string(REGEX REPLACE "^# SPDX[^\n]*\n# Copyright[^\n]*\n" "" zrapputil_text "${zrapputil_text}")
+  # The README's template marks the lines of one runtime, or of a build with PDBs.
+  file(READ ${CMAKE_CURRENT_LIST_DIR}/windows/README.txt.in zrapputil_text)
+  string(REGEX REPLACE "^(#[^\n]*\n)+" "\n" zrapputil_text "${zrapputil_text}")
+  foreach(kind IN ITEMS ucrt msvcrt pdbs)
+    if(kind STREQUAL ZRAPPUTIL_WINDOWS_RUNTIME OR (kind STREQUAL "pdbs" AND ZRAPPUTIL_WINDOWS_PDBS))
+      string(REPLACE "\n${kind}: " "\n" zrapputil_text "${zrapputil_text}")
+    else()
+      string(REGEX REPLACE "\n${kind}: [^\n]*" "" zrapputil_text "${zrapputil_text}")
+    endif()
+  endforeach()
+  string(SUBSTRING "${zrapputil_text}" 1 -1 zrapputil_text)
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/README.txt CONTENT "${zrapputil_text}" @ONLY
        NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY

@@ -9,7 +9,7 @@
              carries, for the universal one; as the compiler comes, for msvcrt.dll), its DLLs
              copied beside it by $<TARGET_RUNTIME_DLLS> as the docs show, and run from its build
              folder: its whole output compared with the expected one
-  cxx_clang  the same program built by clang 16 through the build's own toolchain file, with the
+  cxx_clang  the same program built by clang 16 through the project's toolchain file, with the
              configuration file the package carries for C++ on the universal runtime: among
              others, an exception thrown inside libstdc++ is caught in the program
   zros_dll   the same project with ZRAPPUTIL_ZROS_DLL naming another zros.dll, which the build
@@ -72,9 +72,16 @@ def package_prefix(unpacked):
     return configs[0].parents[3]
 
 
+def clang_configure(given):
+    """The project's own clang toolchain file for the build's architecture, whichever compiler
+    built the package."""
+    return [f"-DCMAKE_TOOLCHAIN_FILE={given.source_dir / 'cmake/mingw-w64-clang.cmake'}",
+            f"-DZRAPPUTIL_WINDOWS_ARCH={given.windows_arch}"]
+
+
 def configure(given, prefix, folder, *options, refused=False, clang=False):
     """Configures the consumer for the package's runtime with Debian's MinGW-w64 g++, or with
-    clang 16 through the build's own toolchain file; returns CMake's messages, their white space
+    clang 16 through the project's toolchain file; returns CMake's messages, their white space
     made single blanks."""
     flags = []
     if given.windows_runtime == "ucrt" and clang:
@@ -86,7 +93,7 @@ def configure(given, prefix, folder, *options, refused=False, clang=False):
     result = checks.expect(
         [given.cmake, "-S", SOURCE, "-B", folder, "-G", given.generator,
          f"-DCMAKE_MAKE_PROGRAM={given.make_program}", "-DCMAKE_BUILD_TYPE=Release",
-         *(given.toolchain_configure if clang else given.gcc_configure),
+         *(clang_configure(given) if clang else given.gcc_configure),
          f"-Dzrapputil_DIR={prefix / 'lib/cmake/zrapputil'}", *flags, *options],
         status=None if refused else 0)
     checks.report()
