@@ -12,11 +12,9 @@ if(NOT ZRAPPUTIL_INSTALL)
   return()
 endif()
 
-# The library needs libzros at run time, and consumers never name it, so it is installed beside
-# the library and found from there. ELF has no such rule of its own: where the libdir is not one
-# of the system's own, the library and the tool carry a search path relative to where they lie, so
-# that an installation can be moved; in a system directory, which the loader searches anyway, they
-# carry none, as distributions require. Windows finds DLLs beside the program anyway.
+# The library and the tool find libzros, installed beside the library, by a search path relative to
+# where they lie, so that an installation can be moved; in a system folder, which the loader
+# searches anyway, they carry none, as distributions require (Windows looks beside the program).
 if(UNIX AND NOT APPLE AND zrapputil_library_type STREQUAL "SHARED")
   set(zrapputil_system_libdirs ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES}
                                ${CMAKE_C_IMPLICIT_LINK_DIRECTORIES})
@@ -34,25 +32,20 @@ if(UNIX AND NOT APPLE AND zrapputil_library_type STREQUAL "SHARED")
   endif()
 endif()
 
-# Components, as distributions split a library: what programs need at run time (runtime), the
-# stand-in OS services (standin), which the platform brings on the device, what building against
-# the library needs (development), and the tool (tool).
+# Components, as distributions split a library: runtime, standin (the stand-in OS services, which
+# the platform brings on the device), development and tool.
 install(TARGETS zrapputil EXPORT zrapputilTargets
         LIBRARY COMPONENT runtime NAMELINK_COMPONENT development
         RUNTIME COMPONENT runtime
         ARCHIVE COMPONENT development
         FILE_SET HEADERS COMPONENT development)
 if(WIN32 AND zrapputil_library_type STREQUAL "SHARED")
-  # The platform brings its own zros.dll: of the stand-in only its DLL is installed. A program that
-  # uses the library never links the OS services itself, but needs the DLL at run time: the package
-  # gives it a target of its own, with no import library, which zrapputil::zrapputil carries as a
-  # dependency for the run time only, so that $<TARGET_RUNTIME_DLLS> copies it too
-  # (zrapputilConfig.cmake).
+  # Of the stand-in only its DLL, which programs never link but need at run time: the package gives
+  # it a target that zrapputil::zrapputil carries for the run time only (zrapputilConfig.cmake).
   install(FILES $<TARGET_FILE:zros> DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT standin)
   set(ZRAPPUTIL_PACKAGE_ZROS_DLL zros.dll)
 else()
-  # A static library leaves the OS services to the program's link, which takes the stand-in's
-  # archive, on Windows as well.
+  # A static library leaves the OS services to the program's link, on Windows as well.
   install(TARGETS zros EXPORT zrapputilTargets
           LIBRARY COMPONENT standin NAMELINK_COMPONENT development
           RUNTIME COMPONENT standin
@@ -62,11 +55,9 @@ if(TARGET zrstatus)
   install(TARGETS zrstatus EXPORT zrapputilToolTargets RUNTIME COMPONENT tool)
 endif()
 
-# The archives' name (tools/package.py): on Windows this stem and the C runtime, which the README
-# and the package's refusals name.
+# The archives' name (tools/package.py). On Linux the packer strips the binaries and splits off
+# their debug information with binutils: a missing tool is named now, and the packer refuses.
 set(ZRAPPUTIL_PACKAGE_NAME ${PROJECT_NAME}-${ZRAPPUTIL_VERSION_FULL}-${CMAKE_SYSTEM_NAME})
-# Elsewhere it strips the binaries and splits off their debug information with binutils: a missing
-# tool is named now, and the script refuses to make broken archives.
 set(zrapputil_missing_tools "")
 foreach(tool IN ITEMS strip objcopy readelf)
   string(TOUPPER ${tool} variable)
@@ -87,17 +78,16 @@ if(WIN32)
     string(APPEND ZRAPPUTIL_PACKAGE_ZIP_STEM -gcc)
   endif()
   set(ZRAPPUTIL_PACKAGE_NAME ${ZRAPPUTIL_PACKAGE_ZIP_STEM}-${ZRAPPUTIL_WINDOWS_RUNTIME})
-  # As Windows users lay out an installation: beside MinGW's import library the .def it came from
-  # and, on the universal runtime only, the one for Microsoft's linkers, whose programs use that
-  # runtime (/MD) and would print through other buffers than an msvcrt.dll build's DLL. A short
-  # README.txt and the licence at the top, with Windows line ends, and the manual page as text.
+  # As Windows users lay out an installation: beside MinGW's import library the .def and, on the
+  # universal runtime only, the one for Microsoft's linkers, whose programs use that runtime (/MD);
+  # README.txt (its template marks the lines of one runtime, or of a build with PDBs) and the
+  # licence at the top, with Windows line ends, and the manual page as text.
   get_target_property(zrapputil_implib zrapputil ZRAPPUTIL_MSVC_IMPLIB)
   if(NOT zrapputil_implib OR NOT ZRAPPUTIL_WINDOWS_RUNTIME STREQUAL "ucrt")
     set(zrapputil_implib "")
   endif()
   install(FILES $<TARGET_PROPERTY:zrapputil,ZRAPPUTIL_DEF_FILE> ${zrapputil_implib}
           DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-  # The README's template marks the lines of one runtime, or of a build with PDBs.
   file(READ ${CMAKE_CURRENT_LIST_DIR}/windows/README.txt.in zrapputil_text)
   string(REGEX REPLACE "^(#[^\n]*\n)+" "\n" zrapputil_text "${zrapputil_text}")
   foreach(kind IN ITEMS ucrt msvcrt pdbs)
@@ -114,7 +104,6 @@ if(WIN32)
                  NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .
           COMPONENT runtime)
-  # Each module's PDB beside it, in a component of its own.
   if(ZRAPPUTIL_WINDOWS_PDBS)
     foreach(target IN ITEMS zrapputil zros zrstatus)
       install(FILES $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.pdb
@@ -128,8 +117,7 @@ if(WIN32)
             COMPONENT tool)
   endif()
 elseif(TARGET zrstatus)
-  # Compressed as man and the distributions expect, where gzip is at hand: -n records no name or
-  # time.
+  # Compressed where gzip is at hand, as man and the distributions expect, without name or time.
   find_program(ZRAPPUTIL_GZIP gzip)
   set(zrapputil_manpage ${PROJECT_BINARY_DIR}/tools/zrstatus.1)
   if(ZRAPPUTIL_GZIP)
@@ -142,7 +130,6 @@ elseif(TARGET zrstatus)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/command_line.c
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT development)
-# The licence and the README beside the other documentation (on Windows at the top, above).
 if(NOT WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)

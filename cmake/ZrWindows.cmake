@@ -3,22 +3,16 @@
 
 # Everything of the build that only Windows has, decided here and nowhere else: what follows from
 # the architecture, the C runtime (ZrWindowsRuntime.cmake), the marks, PDBs and Control Flow Guard
-# of the modules, and Wine for a cross build's tests; and the functions through which a target is stripped as it ships,
-# finds its DLLs and carries a version resource, which do nothing elsewhere, so that the targets
-# call them everywhere.
+# of the modules, and Wine for a cross build's tests; and the functions through which a target is
+# stripped as it ships, finds its DLLs and carries a version resource, which do nothing elsewhere,
+# so that the targets call them everywhere.
 
-# The LLVM tools that make and check the Windows files, with either compiler.
-if(WIN32)
-  include(ZrLlvm)
-endif()
-
-# A Windows module that the ZIPs carry is stripped after each link, so that the suite runs it as it
-# ships, of the symbol table and of the DWARF sections that lld copies from the GCC toolchain's
-# runtime objects even where the build writes PDBs.
+# A module that the ZIPs carry is stripped after each link, as it ships, of the symbol table and
+# the DWARF sections that lld copies from the GCC toolchain's objects even beside PDBs.
 function(zrapputil_shipped_module target)
   get_target_property(type ${target} TYPE)
   if(MINGW AND type MATCHES "^(EXECUTABLE|SHARED_LIBRARY)$")
-    # (GNU strip writes a new time stamp into the PE header, SOURCE_DATE_EPOCH's where it is set.)
+    # (GNU strip writes SOURCE_DATE_EPOCH, where it is set, as the PE header's time stamp.)
     add_custom_command(TARGET ${target} POST_BUILD
                        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZRAPPUTIL_SOURCE_DATE_EPOCH}
                                ${CMAKE_STRIP} --strip-all $<TARGET_FILE:${target}>
@@ -26,9 +20,8 @@ function(zrapputil_shipped_module target)
   endif()
 endfunction()
 
-# A Windows program finds its DLLs beside it: copy the project's libraries there after each link,
-# so that the program runs straight from the build tree, natively or under an emulator. A static
-# build has none.
+# A Windows program finds its DLLs beside it: the project's are copied there after each link, so
+# that it runs from the build tree.
 function(zrapputil_dlls_beside target)
   if(WIN32 AND zrapputil_library_type STREQUAL "SHARED")
     add_custom_command(TARGET ${target} POST_BUILD
@@ -38,9 +31,8 @@ function(zrapputil_dlls_beside target)
   endif()
 endfunction()
 
-# A Windows module's version resource (windows/version.rc.in): the project's version and name, the
-# licence's copyright line and the description given, as Windows shows them among the file's
-# properties. Nothing elsewhere.
+# A module's version resource (windows/version.rc.in), which Windows shows among its properties:
+# the project's version and name, the licence's copyright line and the description given.
 function(zrapputil_version_resource target description)
   if(NOT WIN32)
     return()
@@ -57,8 +49,9 @@ if(NOT WIN32)
   return()
 endif()
 
-# Windows finds a program's DLLs in the program's own folder first: the libraries and the test
-# programs that use them share one.
+include(ZrLlvm) # the LLVM tools that make and check the Windows files, with either compiler
+# Windows finds a program's DLLs in its own folder first: the libraries and the test programs that
+# use them share one.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 # The architecture, which the toolchain file chose (ZRAPPUTIL_WINDOWS_ARCH, mingw-w64-target.cmake)
@@ -83,19 +76,15 @@ if(ZRAPPUTIL_BUILD_TESTS AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_E
   include(ZrWine)
 endif()
 
-# The C runtime of every target (ZRAPPUTIL_WINDOWS_RUNTIME).
-include(ZrWindowsRuntime)
+include(ZrWindowsRuntime) # the C runtime of every target (ZRAPPUTIL_WINDOWS_RUNTIME)
 
 # Every module as the platform's binary checks want it, so that the suite runs them as they ship:
-# address-space randomisation and no executable data (both linkers' defaults), programs marked
-# terminal-server aware, on 32-bit x86 no SEH handlers (nothing registers one; 64-bit code unwinds
-# by the image's own tables whatever the mark says). clang and lld add Control Flow Guard (with
-# windows/load_config.c), shadow stacks on 64-bit x86 (CETCOMPAT: Windows enforces them there only,
-# and nothing of the build returns other than by ret), and a PDB beside each module, named in its
-# CodeView record by its file name alone. With -Brepro time stamps and PDB signatures are hashes of
-# the contents (GNU ld writes none); no build folder reaches the debugging information: paths are
-# relative to the source folder, command lines stay out of the CodeView records, and the PDB's
-# paths lie in one made-up folder, C:/libzrapputil-<version>.
+# randomised addresses and no executable data (the linkers' defaults), programs terminal-server
+# aware, on 32-bit x86 no SEH handlers (64-bit code unwinds by the image's own tables). clang and
+# lld add Control Flow Guard (windows/load_config.c), shadow stacks on 64-bit x86 (CETCOMPAT, which
+# Windows enforces there only; nothing returns other than by ret), and a PDB beside each module,
+# named in its CodeView record by file name alone. With -Brepro time stamps and PDB signatures hash
+# the contents (GNU ld writes none); no build folder reaches the debugging information.
 if(MINGW)
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--tsaware>)
   if(ZRAPPUTIL_WINDOWS_ARCH STREQUAL "i686")
