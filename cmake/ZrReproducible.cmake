@@ -3,10 +3,9 @@
 
 # The same sources give the same bytes from any folder, user, umask and time zone.
 
-# The time that the build's outputs carry wherever a format wants one (archive members, a PE
-# header rewritten by GNU strip), so that the same sources give the same bytes:
-# SOURCE_DATE_EPOCH, by default the last commit's time, or in a tree that is no clone the top
-# CMakeLists.txt's, which an unpacked source archive keeps.
+# The time that the outputs carry wherever a format wants one (archive members, manual pages, a PE
+# header rewritten by GNU strip): SOURCE_DATE_EPOCH, by default the last commit's time, or in a
+# tree that is no clone the top CMakeLists.txt's, which an unpacked source archive keeps.
 set(ZRAPPUTIL_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 if(ZRAPPUTIL_SOURCE_DATE_EPOCH STREQUAL "")
   set(ZRAPPUTIL_SOURCE_DATE_EPOCH "${zrapputil_commit_time}") # ZrVersion.cmake's
@@ -15,9 +14,7 @@ if(ZRAPPUTIL_SOURCE_DATE_EPOCH STREQUAL "")
   file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt ZRAPPUTIL_SOURCE_DATE_EPOCH "%s" UTC)
 endif()
 
-# Every time stamp (the Debian changelog, the manual pages, the packages' files) is that one, which
-# is put into the environment, where string(TIMESTAMP) reads it while configuring; the steps that
-# run later get it passed.
+# In the environment, string(TIMESTAMP) reads it while configuring; later steps get it passed.
 set(ENV{SOURCE_DATE_EPOCH} ${ZRAPPUTIL_SOURCE_DATE_EPOCH})
 
 # No build path in the optimised builds' binaries, their debug information and __FILE__: the

@@ -3,13 +3,11 @@
 
 # How the project's own code is compiled on every platform: floating point on 32-bit x86, the
 # warnings of every target (zrapputil_warnings), and the rules of a runtime library written in C++
-# (zrapputil_runtime_library). What only one platform adds is in ZrHardening.cmake (Linux) and
-# ZrWindows.cmake.
+# (zrapputil_runtime_library). ZrHardening.cmake and ZrWindows.cmake add what one platform has.
 
-# On 32-bit x86, floating-point arithmetic in SSE2 registers, as the platform's compilers do by
-# default, rather than in the x87 unit: its wider intermediates, whose precision also depends on the
-# caller's FPU control word, would change results that the library defines bit for bit (ZrAuStrtod
-# rounds each step to double), and the tests' own reckoning of them.
+# On 32-bit x86, floating point in SSE2 registers, as the platform's compilers do, not in the x87
+# unit, whose wider intermediates (of a precision that the caller's control word sets) would change
+# results that the library defines bit for bit (ZrAuStrtod rounds each step to double).
 if(zrapputil_x86_32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
@@ -20,10 +18,9 @@ function(zrapputil_warnings target)
                          $<$<BOOL:${ZRAPPUTIL_WARNINGS_AS_ERRORS}>:-Werror>)
 endfunction()
 
-# A runtime library is C++ linked by the C driver (zrapputil_runtime_library), to whose link CMake
-# adds the C++ compiler's own libraries: on MinGW libstdc++ and libgcc_s, the DLL of GCC's helper
-# functions, ahead of the static libgcc. A helper that the code calls, such as __popcountsi2 for
-# std::popcount, must come from the static libgcc, as -static-libgcc asks, not from that DLL.
+# A runtime library is C++ linked by the C driver, to which CMake adds the C++ compiler's own
+# libraries: on MinGW libstdc++ and libgcc_s, whose DLL would then give a helper such as
+# __popcountsi2 (std::popcount) ahead of the static libgcc that -static-libgcc asks for.
 if(MINGW)
   list(REMOVE_ITEM CMAKE_CXX_IMPLICIT_LINK_LIBRARIES stdc++ gcc_s)
 endif()
