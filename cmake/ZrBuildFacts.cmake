@@ -54,27 +54,23 @@ function(zrapputil_write_build_facts)
   set(zrapputil_facts
       source_dir=PROJECT_SOURCE_DIR build_dir=PROJECT_BINARY_DIR config=zrapputil_config
       system=CMAKE_SYSTEM_NAME library_type=zrapputil_library_type sanitize?=zrapputil_sanitized
-      docs?=ZRAPPUTIL_BUILD_DOCS emulator[]=zrapputil_emulator
-      version=PROJECT_VERSION version_full=ZRAPPUTIL_VERSION_FULL
-      version_source=zrapputil_version_source epoch=ZRAPPUTIL_SOURCE_DATE_EPOCH
-      exports[]=zrapputil_exports services[]=zrapputil_services
+      docs?=ZRAPPUTIL_BUILD_DOCS emulator[]=zrapputil_emulator version=PROJECT_VERSION
+      version_full=ZRAPPUTIL_VERSION_FULL version_source=zrapputil_version_source
+      epoch=ZRAPPUTIL_SOURCE_DATE_EPOCH exports[]=zrapputil_exports services[]=zrapputil_services
       cmake=CMAKE_COMMAND ctest=CMAKE_CTEST_COMMAND generator=CMAKE_GENERATOR
       make_program=CMAKE_MAKE_PROGRAM toolchain_file=zrapputil_toolchain
       build_type=CMAKE_BUILD_TYPE c_compiler=CMAKE_C_COMPILER c_compiler_id=CMAKE_C_COMPILER_ID
-      cxx_compiler=CMAKE_CXX_COMPILER
-      c_flags=CMAKE_C_FLAGS cxx_flags=CMAKE_CXX_FLAGS
-      ar=CMAKE_AR nm=CMAKE_NM objdump=CMAKE_OBJDUMP readelf=CMAKE_READELF strip=CMAKE_STRIP
-      objcopy=CMAKE_OBJCOPY windres=CMAKE_RC_COMPILER
-      pkg_config=ZRAPPUTIL_PKG_CONFIG man=ZRAPPUTIL_MAN abidw=ZRAPPUTIL_ABIDW
-      abidiff=ZRAPPUTIL_ABIDIFF
-      prefix=CMAKE_INSTALL_PREFIX libdir=CMAKE_INSTALL_LIBDIR bindir=CMAKE_INSTALL_BINDIR
-      includedir=CMAKE_INSTALL_INCLUDEDIR mandir=CMAKE_INSTALL_MANDIR docdir=CMAKE_INSTALL_DOCDIR
-      runpath=zrapputil_runpath package_name=ZRAPPUTIL_PACKAGE_NAME
-      windows_runtime=ZRAPPUTIL_WINDOWS_RUNTIME pdbs?=ZRAPPUTIL_WINDOWS_PDBS
-      windows_arch=ZRAPPUTIL_WINDOWS_ARCH windows_tag=zrapputil_windows_tag
-      dlltool_machine=zrapputil_dlltool_machine msvc_target=zrapputil_msvc_target
-      toolchain_configure[]=zrapputil_toolchain_configure gcc_configure[]=zrapputil_gcc_configure
-      specs_file=zrapputil_specs_file
+      cxx_compiler=CMAKE_CXX_COMPILER c_flags=CMAKE_C_FLAGS cxx_flags=CMAKE_CXX_FLAGS ar=CMAKE_AR
+      nm=CMAKE_NM objdump=CMAKE_OBJDUMP readelf=CMAKE_READELF strip=CMAKE_STRIP
+      objcopy=CMAKE_OBJCOPY windres=CMAKE_RC_COMPILER pkg_config=ZRAPPUTIL_PKG_CONFIG
+      man=ZRAPPUTIL_MAN abidw=ZRAPPUTIL_ABIDW abidiff=ZRAPPUTIL_ABIDIFF prefix=CMAKE_INSTALL_PREFIX
+      libdir=CMAKE_INSTALL_LIBDIR bindir=CMAKE_INSTALL_BINDIR includedir=CMAKE_INSTALL_INCLUDEDIR
+      mandir=CMAKE_INSTALL_MANDIR docdir=CMAKE_INSTALL_DOCDIR runpath=zrapputil_runpath
+      package_name=ZRAPPUTIL_PACKAGE_NAME windows_runtime=ZRAPPUTIL_WINDOWS_RUNTIME
+      pdbs?=ZRAPPUTIL_WINDOWS_PDBS windows_arch=ZRAPPUTIL_WINDOWS_ARCH
+      windows_tag=zrapputil_windows_tag dlltool_machine=zrapputil_dlltool_machine
+      msvc_target=zrapputil_msvc_target toolchain_configure[]=zrapputil_toolchain_configure
+      gcc_configure[]=zrapputil_gcc_configure specs_file=zrapputil_specs_file
       llvm_root=ZRAPPUTIL_LLVM_ROOT readobj=ZRAPPUTIL_LLVM_READOBJ pdbutil=ZRAPPUTIL_LLVM_PDBUTIL
       clang_cl=ZRAPPUTIL_CLANG_CL lld_link=ZRAPPUTIL_LLD_LINK llvm_dlltool=ZRAPPUTIL_LLVM_DLLTOOL
       llvm_rc=ZRAPPUTIL_LLVM_RC llvm_mt=ZRAPPUTIL_LLVM_MT)

@@ -2,10 +2,9 @@
 # Copyright (c) 2026 the libzrapputil authors
 
 # The export lists have one source each: the declarations of a public header. Every function that
-# a header declares with its export macro (ZRAU_API in zrapputil.h, ZROS_API in the OS services'
-# zros.h) is an export, and nothing else is. The build writes the ELF version script and the
-# Windows .def from that list, and the export test compares the built libraries with it.
-# The build hands the lists to the tests that check them (tests/exports/check_exports.py).
+# a header declares with its export macro (ZRAU_API in zrapputil.h, ZROS_API in zros.h) is an
+# export, and nothing else is: the build writes the ELF version script and the Windows .def from
+# the list, and hands it to the export test through build.json.
 
 # The names that header declares with the export macro, in the order of the header. With a
 # calling-convention macro given as well, every such declaration must name it before the function.
