@@ -132,6 +132,12 @@ uint32_t bucketOf(const ZrAuHashtable *table, uint32_t hash) {
 #endif
 }
 
+// Only an entry whose cached hash agrees can hold the key, so ZrOsStrcmp sees few others; the
+// key's copy is read where it lies, right after the fields.
+[[gnu::always_inline]] inline bool holds(const Entry *entry, uint32_t hash, const char *key) {
+  return entry->hash == hash && ZrOsStrcmp(reinterpret_cast<const char *>(entry + 1), key) == 0;
+}
+
 void release(ZrAuHashtable *table) {
   if (Entry **slots = table->buckets) {
     // The entries are gathered into the bucket array, whose slots up to the bucket being walked
@@ -210,15 +216,13 @@ ZRAU_API uintptr_t ZrAuHashtableFind(ZrAuHashtable *table, const char *key) noex
   if (table == nullptr)
     return 0;
   uint32_t hash = hashOf(key);
-  // Only an entry whose cached hash agrees can hold the key, so ZrOsStrcmp sees few others; the
-  // key's copy is read where it lies, right after the fields. This walk hands back the value
-  // itself, not the link to the entry as delete's does, which keeps one register fewer across
-  // the call of ZrOsStrcmp and reads the link no second time: against finding through delete's
-  // walk, that took 5 % off the bench's finds in 1,000 entries on x86-64, in two A/B runs of 15
-  // and 25 rounds, and on 32-bit x86 nothing beyond the spread (2027-01-03).
+  // This walk hands back the value itself, not the link to the entry as delete's does, which keeps
+  // one register fewer across the call of ZrOsStrcmp and reads the link no second time: against
+  // finding through delete's walk, that took 5 % off the bench's finds in 1,000 entries on x86-64,
+  // in two A/B runs of 15 and 25 rounds, and on 32-bit x86 nothing beyond the spread (2027-01-03).
   for (const Entry *entry = table->buckets[bucketOf(table, hash)]; entry != nullptr;
        entry = entry->next)
-    if (entry->hash == hash && ZrOsStrcmp(reinterpret_cast<const char *>(entry + 1), key) == 0)
+    if (holds(entry, hash, key))
       return entry->value;
   return 0;
 }
@@ -229,7 +233,7 @@ ZRAU_API void ZrAuHashtableDelete(ZrAuHashtable *table, const char *key) noexcep
   // the key needs no special case for a chain's head.
   Entry **link = &table->buckets[bucketOf(table, hash)];
   for (Entry *entry; (entry = *link) != nullptr; link = &entry->next) {
-    if (entry->hash == hash && ZrOsStrcmp(reinterpret_cast<const char *>(entry + 1), key) == 0) {
+    if (holds(entry, hash, key)) {
       *link = entry->next;
       ZrOsFree(entry);
       return;
