@@ -27,6 +27,7 @@ import shutil
 from pathlib import Path
 
 import harness
+import windows_package
 
 HERE = Path(__file__).resolve().parent
 SOURCE = HERE / "cxx_consumer"
@@ -64,14 +65,6 @@ std::stoi refused a word
 """
 
 
-def package_prefix(unpacked):
-    configs = sorted(unpacked.rglob("zrapputilConfig.cmake"))
-    if len(configs) != 1:
-        raise harness.Failure(f"expected one zrapputilConfig.cmake in {unpacked}, found: "
-                              f"{', '.join(map(str, configs))}")
-    return configs[0].parents[3]
-
-
 def clang_configure(given):
     """The project's own clang toolchain file for the build's architecture, whichever compiler
     built the package."""
@@ -83,18 +76,15 @@ def configure(given, prefix, folder, *options, refused=False, clang=False):
     """Configures the consumer for the package's runtime with Debian's MinGW-w64 g++, or with
     clang 16 through the project's toolchain file; returns CMake's messages, their white space
     made single blanks."""
-    flags = []
-    if given.windows_runtime == "ucrt" and clang:
-        flags = [f"-DCMAKE_CXX_FLAGS=--config={prefix / 'lib/mingw-ucrt-cxx.cfg'}"]
-    elif given.windows_runtime == "ucrt":
-        flags = [f"-DCMAKE_CXX_FLAGS=-specs={prefix / 'lib/mingw-ucrt.specs'}"]
+    _, cxx_flags = windows_package.route_flags(given, prefix, "Clang" if clang else "GNU")
     shutil.rmtree(folder, ignore_errors=True)
     checks = harness.Checks(f"C++ consumer in {folder}")
     result = checks.expect(
         [given.cmake, "-S", SOURCE, "-B", folder, "-G", given.generator,
          f"-DCMAKE_MAKE_PROGRAM={given.make_program}", "-DCMAKE_BUILD_TYPE=Release",
          *(clang_configure(given) if clang else given.gcc_configure),
-         f"-Dzrapputil_DIR={prefix / 'lib/cmake/zrapputil'}", *flags, *options],
+         f"-Dzrapputil_DIR={prefix / 'lib/cmake/zrapputil'}",
+         *([f"-DCMAKE_CXX_FLAGS={cxx_flags}"] if cxx_flags else []), *options],
         status=None if refused else 0)
     checks.report()
     return re.sub(r"[ \t\r\n]+", " ", result.err)
@@ -156,7 +146,7 @@ def main():
         arguments.add_argument(option, required=True, type=Path)
     arguments.add_argument("case", choices=CASES)
     given = arguments.parse_args()
-    CASES[given.case](given, package_prefix(given.unpacked))
+    CASES[given.case](given, windows_package.package_prefix(given.unpacked))
     print(f"C++ consumer, case {given.case}: as expected")
 
 

@@ -22,7 +22,6 @@
         check_package_consumer.py --work-dir DIR CASE
 """
 
-import os
 import re
 import shutil
 import sys
@@ -31,6 +30,7 @@ from pathlib import Path
 
 import build_msvc_program
 import harness
+import windows_package
 
 HERE = Path(__file__).resolve().parent
 RUNTIME_NAMES = {"ucrt": r"the universal C runtime \(ucrt\)", "msvcrt": r"msvcrt\.dll \(msvcrt\)"}
@@ -38,15 +38,11 @@ RUNTIME_NAMES = {"ucrt": r"the universal C runtime \(ucrt\)", "msvcrt": r"msvcrt
 MSVC_TARGETS = {"i686": ("i686-pc-windows-msvc", "X86"),
                 "x86_64": ("x86_64-pc-windows-msvc", "AMD64")}
 ARCH_NAMES = {"i686": r"32-bit x86 Windows \(i686\)", "x86_64": r"64-bit x86 Windows \(x86_64\)"}
-PLATFORMS = {"i686": "win32", "x86_64": "win64"}
 
 
 def zip_stem(given, arch=None):
-    """The ZIPs' names before the runtime, as a pattern, for the build's architecture or arch: the
-    GCC build's are named apart from the shipped ones, which clang builds."""
-    toolchain = "-gcc" if given.c_compiler_id == "GNU" else ""
-    platform = PLATFORMS[arch] if arch else given.windows_tag
-    return re.escape(f"libzrapputil-{given.version_full}-{platform}{toolchain}")
+    """The ZIPs' names before the runtime, as a pattern."""
+    return re.escape(windows_package.zip_stem(given, arch))
 
 
 def unpack(given):
@@ -153,11 +149,9 @@ def mingw_case(consumer, prefix, refusal):
     # project on the universal runtime is then built as docs/windows.md says without the file,
     # _UCRT defined in C only (the C++ runtime of this compiler needs msvcrt.dll's declarations)
     # and ZRAPPUTIL_UCRT in C++. (It is refused at configure time, before it would link -lucrt.)
-    specs = prefix / "lib/mingw-ucrt.specs"
     if given.windows_runtime == "ucrt":
-        if not specs.is_file():
-            raise harness.Failure(f"the package for the universal runtime lacks {specs}")
-        ucrt_flags = [f"-DCMAKE_C_FLAGS=-specs={specs}", f"-DCMAKE_CXX_FLAGS=-specs={specs}"]
+        c_flags, cxx_flags = windows_package.route_flags(given, prefix, "GNU")
+        ucrt_flags = [f"-DCMAKE_C_FLAGS={c_flags}", f"-DCMAKE_CXX_FLAGS={cxx_flags}"]
     else:
         ucrt_flags = ["-DCMAKE_C_FLAGS=-D_UCRT", "-DCMAKE_CXX_FLAGS=-DZRAPPUTIL_UCRT"]
     flags = {"msvcrt": [], "ucrt": ucrt_flags}
@@ -248,14 +242,10 @@ def main():
         unpack(given)
         return
 
-    # The package's folder, wherever in the unpacked tree it lies, and the DLLs a program needs.
+    # The package's folder, and the DLLs a program needs.
     unpacked = given.work_dir / "unpacked"
-    configs = sorted(unpacked.rglob("zrapputilConfig.cmake"))
-    if len(configs) != 1:
-        raise harness.Failure(f"expected one zrapputilConfig.cmake in {unpacked}, found: "
-                              f"{', '.join(map(str, configs))}")
-    package_dir = configs[0].parent
-    prefix = Path(os.path.normpath(package_dir / "../../.."))
+    prefix = windows_package.package_prefix(unpacked)
+    package_dir = prefix / "lib/cmake/zrapputil"
     dlls = sorted([*unpacked.rglob("zrapputil.dll"), *unpacked.rglob("zros.dll")])
     # The folder as a pattern: a development version's name holds a '+'.
     refusal = (f"zrapputil cannot be used by this project: the package in "

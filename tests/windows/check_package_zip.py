@@ -21,6 +21,7 @@ from pathlib import Path
 
 import build_msvc_program
 import harness
+import windows_package
 
 LIBRARY_FILES = [
     "LICENSE.txt", "README.txt", "bin/zrapputil.dll", "bin/zros.dll", "bin/zrstatus.exe",
@@ -35,27 +36,6 @@ SYMBOLS_FILES = ["bin/zrapputil.pdb", "bin/zros.pdb", "bin/zrstatus.pdb"]
 # Only for the universal runtime: the import library for Microsoft's linkers, whose programs use
 # that runtime, and clang's configuration files for it, C's and C++'s.
 UCRT_FILES = ["lib/zrapputil.lib", "lib/mingw-ucrt-c.cfg", "lib/mingw-ucrt-cxx.cfg"]
-
-
-def package_name(given):
-    """The library's ZIP's name, without .zip: the GCC build's is named apart from the shipped
-    one's, which clang builds."""
-    toolchain = "-gcc" if given.c_compiler_id == "GNU" else ""
-    return (f"libzrapputil-{given.version_full}-{given.windows_tag}{toolchain}"
-            f"-{given.windows_runtime}")
-
-
-def mingw_flags(given, root):
-    """The flags for C and C++ with which docs/windows.md builds a MinGW program on the package's
-    runtime with the build's compiler, from the unpacked package root: on msvcrt.dll none, on the
-    universal runtime GCC's specs file or clang's configuration file for each language."""
-    if given.windows_runtime == "msvcrt":
-        return "", ""
-    if given.c_compiler_id == "GNU":
-        specs = f"-specs={root / 'lib/mingw-ucrt.specs'}"
-        return specs, specs
-    return (f"--config={root / 'lib/mingw-ucrt-c.cfg'}",
-            f"--config={root / 'lib/mingw-ucrt-cxx.cfg'}")
 
 
 def files_of(folder):
@@ -96,7 +76,8 @@ def main():
     arguments = harness.parser(__doc__.splitlines()[0])
     arguments.add_argument("--work-dir", required=True, type=Path)
     given = arguments.parse_args()
-    work, package, emulator = given.work_dir, package_name(given), given.emulator
+    work, package, emulator = given.work_dir, windows_package.zip_stem(given), given.emulator
+    package += f"-{given.windows_runtime}"
 
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
@@ -149,7 +130,7 @@ def main():
 
     # MinGW's way: an outside project that finds the package's CMake files, on the same C runtime,
     # configured as docs/windows.md tells (the flags of a CMake program's link are its language's).
-    c_flags, cxx_flags = mingw_flags(given, root)
+    c_flags, cxx_flags = windows_package.route_flags(given, root, given.c_compiler_id)
     consumer = work / "consumer"
     harness.run([given.cmake, "-S", given.source_dir / "tests/package/consumer", "-B", consumer,
                  "-G", given.generator, f"-DCMAKE_MAKE_PROGRAM={given.make_program}",
