@@ -78,6 +78,13 @@ TEST(StandInStrtoul, ReadsAsAThirtyTwoBitRuntimeAndRefusesWhatDoesNotFit) {
       {"0x", 0, 0, 1}, // no hexadecimal digit: the 0 alone
       {"0xg", 16, 0, 1},
       {"0777", 0, 511, 4},
+      {"037777777777", 0, UINT32_MAX, 12},
+      {"040000000000", 0, UINT32_MAX, 0},
+      {"37777777777", 8, UINT32_MAX, 11},
+      {"102002022201221111210", 3, UINT32_MAX, 21}, // the largest value, and one more
+      {"102002022201221111211", 3, UINT32_MAX, 0},
+      {"211301422353", 7, UINT32_MAX, 12},
+      {"211301422354", 7, UINT32_MAX, 0},
       {"08", 0, 0, 1}, // octal: 8 is no digit
       {"101", 2, 5, 3},
       {"12", 2, 1, 1},

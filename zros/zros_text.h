@@ -47,21 +47,36 @@ inline bool isSpace(unsigned char byte) {
 // number no longer fits in 32 bits. With the base a constant, multiplying by it costs a shift or
 // two additions rather than a multiplication on every digit's dependent path: against one loop for
 // every base, that takes 14 % off the bench's unsigned conversion on x86-64 and on 32-bit x86,
-// which is mostly this function (A/B runs of 2026-12-24). A 64-bit value holds any 32-bit one
-// times the radix plus a digit, so the test for overflow follows the multiplication.
+// which is mostly this function (A/B runs of 2026-12-24). The number is gathered in a machine
+// word. One of 64 bits holds any 32-bit value times the radix plus a digit, so the test for
+// overflow can follow the multiplication. With 32 bits it comes first, against the largest value
+// that leaves room for one more digit, so that a 32-bit target never carries the number in a pair
+// of registers: against a 64-bit value there, that takes 14 to 17 % off the bench's unsigned
+// conversion on 32-bit x86 (7.45 to 6.41 ns and 7.33 to 6.05 ns, two A/B runs of 2027-01-03).
 template <uint32_t kBase>
 inline const unsigned char *accumulate(const unsigned char *p, uint32_t &result, uint32_t base) {
   const uint32_t radix = kBase != 0 ? kBase : base;
-  uint64_t value = 0;
+  // With 32 bits, the largest value that one more digit leaves in range, and the largest digit
+  // that may follow it.
+  // cppcheck-suppress zerodiv ; false: radix is kBase, or for kBase 0 a base from 2 to 36
+  [[maybe_unused]] const uint32_t largest = UINT32_MAX / radix;
+  [[maybe_unused]] const uint32_t last = UINT32_MAX - largest * radix;
+  uintptr_t value = 0;
   for (;; ++p) {
     uint32_t digit = kBase != 0 && kBase <= 10 ? *p - uint32_t{'0'} : digitValue(*p);
     if (digit >= radix) {
       result = static_cast<uint32_t>(value);
       return p;
     }
-    value = value * radix + digit;
-    if (value > UINT32_MAX)
-      return nullptr;
+    if constexpr (UINTPTR_MAX > UINT32_MAX) {
+      value = value * radix + digit;
+      if (value > UINT32_MAX)
+        return nullptr;
+    } else {
+      if (value >= largest && (value > largest || digit > last))
+        return nullptr;
+      value = value * radix + digit;
+    }
   }
 }
 
