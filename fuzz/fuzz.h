@@ -81,6 +81,25 @@ private:
   std::unique_ptr<char[]> bytes_;
 };
 
+// A text handed to the library offset bytes into a heap block that ends with its NUL, so that the
+// library meets texts at every place in an aligned block and AddressSanitizer sees any read past
+// the NUL that a function reading whole blocks does not own up to. The bytes before the text are
+// filler, no 0: a function that took them for part of the text, or for its end, disagrees with
+// the model.
+class Placed {
+public:
+  Placed(const std::string &text, size_t offset, char filler = '\xA5')
+      : offset_(offset), text_(std::string(offset, filler) + text) {}
+  char *get() const { return text_.get() + offset_; }
+  bool unchanged(const std::string &original) const {
+    return std::memcmp(get(), original.c_str(), original.size() + 1) == 0;
+  }
+
+private:
+  size_t offset_;
+  Text text_;
+};
+
 } // namespace fuzz
 
 #endif

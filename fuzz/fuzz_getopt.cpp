@@ -84,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   // The vector has exactly argc elements, a null program name and no null after the last one:
   // the scanner must read neither.
-  const fuzz::Text specificationText(specification);
+  // At any of the 16 places in an aligned block, after filler that an argument may name.
+  const fuzz::Placed specificationText(specification, input.byte() % 16,
+                                       static_cast<char>(input.byte() | 1));
   std::vector<fuzz::Text> texts;
   std::vector<char *> argv{nullptr};
   for (const std::string &argument : arguments) {

@@ -142,21 +142,6 @@ uint32_t bucketCountFrom(fuzz::Input &input, bool &largeTaken) {
 // new and cost time in proportion (a limit of 1 KiB ran a quarter fewer inputs a second).
 constexpr size_t kLongestInput = 512;
 
-// A key handed to the table offset bytes into a heap block that ends with its NUL, so that
-// AddressSanitizer sees any read past it that the table's hash does not own up to. The bytes
-// before the key are no 0: a hash that took them for part of the key, or for its end, disagrees
-// with the model's, which is the definition's one byte at a time.
-class Placed {
-public:
-  Placed(const std::string &key, size_t offset)
-      : offset_(offset), text_(std::string(offset, '\xA5') + key) {}
-  const char *get() const { return text_.get() + offset_; }
-
-private:
-  size_t offset_;
-  fuzz::Text text_;
-};
-
 class Checked {
 public:
   explicit Checked(uint32_t bucketCount) : model_(bucketCount), large_(bucketCount > 16) {
@@ -167,20 +152,20 @@ public:
   Checked &operator=(const Checked &) = delete;
 
   void insert(const std::string &key, uintptr_t value) {
-    const Placed text(key, nextOffset());
+    const fuzz::Placed text(key, nextOffset());
     FUZZ_CHECK(ZrAuHashtableInsert(table_, text.get(), value) == ZrError_Success);
     model_.insert(key, value);
   }
 
   void find(const std::string &key) {
-    const Placed text(key, nextOffset());
+    const fuzz::Placed text(key, nextOffset());
     FUZZ_CHECK(ZrAuHashtableFind(table_, text.get()) == model_.find(key));
   }
 
   void erase(const std::string &key) {
     if (!model_.mayDelete(key))
       return;
-    const Placed text(key, nextOffset());
+    const fuzz::Placed text(key, nextOffset());
     ZrAuHashtableDelete(table_, text.get());
     model_.erase(key);
   }

@@ -2,11 +2,14 @@
 // Copyright (c) 2026 the libzrapputil authors
 
 // The option scanner: whole scans compared with their expected transcripts.
+#include "guarded_page.h"
 #include "zrapputil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,45 @@ TEST(GetOpt, SpecificationBytesAreSearchedLiterally) {
   expectScan(Vector{"-:"}, "ab", 0, {{kRefused, 0, "-:", 2}});
   // Only the first occurrence of a letter counts.
   expectScan(Vector{"-b", "v"}, "bab:", 0, {{kOk, 'b', nullptr, 2}, {kOk, 0, "v", 3}});
+}
+
+// The scanner reads the specification in aligned blocks, bytes before its first and past its NUL
+// included. Specifications of every length up to three blocks, of distinct letters from 1 to 0xFF,
+// start at every offset in a block of up to 32 bytes; the letter that the specification lacks lies
+// right before and after it, and the specification whose NUL is the page's last byte is followed by
+// a page that faults. Each of its letters must be found, and the missing one refused.
+TEST(GetOpt, EveryLetterIsFoundAtEveryLengthAndAlignmentUpToAFaultingPage) {
+  zrtest::GuardedPage page;
+  ASSERT_TRUE(page.guarded());
+  std::string letters;
+  for (int byte = 1; byte < 256; ++byte)
+    if (byte != ':')
+      letters += static_cast<char>(byte);
+  std::shuffle(letters.begin(), letters.end(), std::mt19937(11));
+  constexpr size_t kLongest = 48;
+  constexpr size_t kOffsets = 32; // the NUL that many bytes before the page's last byte, and less
+  for (size_t length = 0; length <= kLongest; ++length) {
+    const char missing = letters[length];
+    for (size_t offset = 0; offset < kOffsets; ++offset) {
+      std::string text = std::string(16, missing) + letters.substr(0, length);
+      if (offset != 0)
+        text += '\0' + std::string(offset - 1, missing);
+      const char *specification = page.atEnd(text) + 16;
+      for (size_t i = 0; i <= length; ++i) {
+        char argument[] = {'-', i < length ? letters[i] : missing, '\0'};
+        char *argv[] = {nullptr, argument};
+        int32_t position = 0, option = 12345;
+        char *value = nullptr;
+        ZrError status = ZrAuGetOpt(2, argv, specification, &position, &option, &value);
+        SCOPED_TRACE(std::to_string(length) + " letters, " + std::to_string(offset) +
+                     " before the end, letter " + std::to_string(i));
+        ASSERT_EQ(status, i < length ? kOk : kRefused);
+        ASSERT_EQ(option, i < length ? static_cast<signed char>(letters[i]) : 0);
+        ASSERT_EQ(value, i < length ? nullptr : argument);
+        ASSERT_EQ(position, 2);
+      }
+    }
+  }
 }
 
 TEST(GetOpt, LettersAreWidenedAsSignedBytes) {

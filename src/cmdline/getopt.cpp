@@ -2,9 +2,8 @@
 // Copyright (c) 2026 the libzrapputil authors
 
 // The single-letter option scanner: one argument per call, all state in the caller's position.
+#include "../text_blocks.h"
 #include "zrapputil.h"
-
-#include <cstring>
 
 extern "C" ZRAU_API ZrError ZrAuGetOpt(int32_t argc, char *const *argv, const char *specification,
                                        int32_t *position, int32_t *option, char **value) noexcept {
@@ -26,10 +25,10 @@ extern "C" ZRAU_API ZrError ZrAuGetOpt(int32_t argc, char *const *argv, const ch
     return ZrError_Success;
   }
 
-  // The C runtime's strchr searches several bytes at a time, without the mispredicted end of a
-  // loop that stops at a different byte of the specification for every argument.
-  const char *match = std::strchr(specification, argument[1]);
-  if (match == nullptr || *match == '\0') {
+  // A search of several bytes at a time, without the mispredicted end of a loop that stops at a
+  // different byte of the specification for every argument.
+  const char *match = zrau_text_blocks::letterOrEnd(specification, argument[1]);
+  if (*match == '\0') {
     // Also the bare '-', whose letter is the NUL that ends the specification.
     *value = argument;
     return ZrError_TestCommandLineError;

@@ -7,24 +7,24 @@
 // in 32-bit unsigned arithmetic. The bucket of every key, and so the order of iteration, follows
 // from it bit for bit on every target.
 //
-// With SSE2, which every x86 build of the library has (32-bit x86 is built with -msse2), the key
-// is read in aligned blocks of 16 bytes. An aligned block never crosses a page, so reading the
-// whole block that holds the NUL, and the one that holds the first byte, can fault no more than
-// reading the key's own bytes: the bytes around the key are read but weigh nothing in the hash. A
-// block's bytes are summed with precomputed powers of 31 in independent products, and the blocks
-// are chained by one multiplication each, so that no byte is tested for the NUL on its own and a
-// key's end costs no branch of its own: the last block's bytes take the weights for as many bytes
-// as the key has left there, from a table in which the bytes from the NUL on weigh 0. Against four
-// bytes per step (the form below, for other processors), that takes 39 % off the hash of the
-// bench's keys of 15 and 16 bytes on x86-64 (5.43 to 3.31 ns) and 40 % on 32-bit x86 (5.68 to
-// 3.38 ns), 70 % off keys of 100 bytes on both (30.1 to 8.98 ns, 30.3 to 8.94 ns), and 11 % off
-// the bench's finds in 1,000 entries on x86-64 and 31 % on 32-bit x86 (A/B runs of 2027-01-03).
+// With SSE2 the key is read in aligned blocks of 16 bytes, the bytes around it included, which is
+// safe for the reason text_blocks.h gives; those weigh nothing in the hash. A block's bytes are
+// summed with precomputed powers of 31 in independent products, and the blocks are chained by one
+// multiplication each, so that no byte is tested for the NUL on its own and a key's end costs no
+// branch of its own: the last block's bytes take the weights for as many bytes as the key has left
+// there, from a table in which the bytes from the NUL on weigh 0. Against four bytes per step (the
+// form below, for other processors), that takes 39 % off the hash of the bench's keys of 15 and 16
+// bytes on x86-64 (5.43 to 3.31 ns) and 40 % on 32-bit x86 (5.68 to 3.38 ns), 70 % off keys of 100
+// bytes on both (30.1 to 8.98 ns, 30.3 to 8.94 ns), and 11 % off the bench's finds in 1,000 entries
+// on x86-64 and 31 % on 32-bit x86 (A/B runs of 2027-01-03).
 #ifndef ZRAPPUTIL_CONTAINERS_KEY_HASH_H
 #define ZRAPPUTIL_CONTAINERS_KEY_HASH_H
 
 #include <cstdint>
 
 #if defined(__SSE2__)
+#include "../text_blocks.h"
+
 #include <array>
 #include <bit>
 
@@ -36,17 +36,7 @@ namespace zrau_key_hash {
 
 #if defined(__SSE2__)
 
-// AddressSanitizer would report the bytes of the aligned blocks that lie beyond the key, in the
-// heap block's redzone or another object, though they are on the key's own page and never change
-// the result, and ThreadSanitizer would take them for a read racing with another thread's writes
-// to that object; the reads of the one function that makes them are left unchecked by both.
-#if defined(__GNUC__)
-#define ZRAU_READS_WHOLE_BLOCKS __attribute__((no_sanitize("address", "thread")))
-#else
-#define ZRAU_READS_WHOLE_BLOCKS
-#endif
-
-constexpr uint32_t kBlock = 16;
+using zrau_text_blocks::kBlock;
 
 // powers[k] = 31^k modulo 2^32, for k from 0 to kBlock.
 constexpr std::array<uint32_t, kBlock + 1> powers = [] {
@@ -150,8 +140,6 @@ ZRAU_READS_WHOLE_BLOCKS inline uint32_t keyHash(const char *key) {
   auto end = static_cast<uint32_t>(std::countr_zero(nuls));
   return hash * powers[end] + weighted(bytes, weightsFor[end], &masks[end]);
 }
-
-#undef ZRAU_READS_WHOLE_BLOCKS
 
 #else
 
