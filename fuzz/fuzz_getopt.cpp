@@ -82,11 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int32_t i = 1; i < argc; ++i)
     arguments.push_back(input.text(6));
 
-  // The vector has exactly argc elements, a null program name and no null after the last one:
-  // the scanner must read neither.
-  // At any of the 16 places in an aligned block, after filler that an argument may name.
+  // The specification at any of the 16 places in an aligned block, after filler that an argument
+  // may name.
   const fuzz::Placed specificationText(specification, input.byte() % 16,
                                        static_cast<char>(input.byte() | 1));
+  // The vector has exactly argc elements, a null program name and no null after the last one:
+  // the scanner must read neither.
   std::vector<fuzz::Text> texts;
   std::vector<char *> argv{nullptr};
   for (const std::string &argument : arguments) {
